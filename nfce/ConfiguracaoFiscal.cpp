@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
 #include <stdexcept>
 #include <sys/stat.h>
@@ -118,27 +117,28 @@ QByteArray SeloDoArquivo(const QString& arquivo)
 
 // The certificate is read and decrypted once per component: again only
 // when the settings name another one or another password (the setters let
-// the loaded one go) or its file changed since (its size or time).
+// the loaded one go), its file changed since (its size or time), or the
+// component holds a certificate loaded by another road. The file as it was
+// when read is kept by the component with the loaded certificate and goes
+// with it.
 void Certificado(TQvNFe& componente)
 {
     const ConfignfSettings confignf(dm().dbdados);
     const QString serie = confignf.get(ConfignfField::serie);
     ConfigurarCertificado(componente.Configuracoes(), serie, confignf.get(ConfignfField::senha));
-    static QHash<const TQvNFe*, QString> lidos; // the file as it was when read
     const QFileInfo arquivo(serie);
-    const QString selo = arquivo.isFile() ? arquivo.absoluteFilePath() + u'|' + QString::number(arquivo.size()) + u'|'
-                                                + QString::number(arquivo.lastModified().toMSecsSinceEpoch())
-                                          : QString();
+    const std::string selo = arquivo.isFile() ? (arquivo.absoluteFilePath() + u'|' + QString::number(arquivo.size())
+                                                 + u'|' + QString::number(arquivo.lastModified().toMSecsSinceEpoch()))
+                                                    .toStdString()
+                                              : std::string();
     TDFeSSL& ssl = componente.SSL();
-    if (ssl.CertificadoLido() && lidos.value(&componente) == selo)
+    if (ssl.CertificadoLido() && ssl.OrigemCertificado() == selo)
         return;
-    lidos.remove(&componente);
     // What was read of the file stands in its place once read: naming the
     // file again makes the engine read it anew.
-    if (!selo.isEmpty())
+    if (!selo.empty())
         ssl.SetArquivoPFX(componente.Configuracoes().Certificados().ArquivoPFX());
-    ssl.CarregarCertificado();
-    lidos.insert(&componente, selo);
+    ssl.CarregarCertificado(selo);
 }
 
 // The CSC is decrypted for a note only when its stored text or its key file

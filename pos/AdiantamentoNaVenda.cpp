@@ -47,13 +47,21 @@ bool AdiantamentoDisponivel(Database& banco, qint64 pedido, double movimento)
 
 QStringList AdiantamentosIndisponiveis()
 {
+    QList<PagamentoComDocumento> linhas;
+    for (const Row& r :
+         dm().dblocal.Select(QStringLiteral("select dup,forma,valor from vendanfce1 order by qv_id")).rows)
+        linhas.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toDouble()});
+    return AdiantamentosIndisponiveis(linhas);
+}
+
+QStringList AdiantamentosIndisponiveis(const QList<PagamentoComDocumento>& linhas)
+{
     QStringList out;
     const TPedido& pedido = terminal().pedido_geral_sistema;
-    for (const Row& r :
-         dm().dblocal.Select(QStringLiteral("select dup,forma,valor from vendanfce1 order by qv_id")).rows) {
-        const std::optional<double> movimento = MovimentoDoAdiantamento(r.value(0).toString());
+    for (const PagamentoComDocumento& p : linhas) {
+        const std::optional<double> movimento = MovimentoDoAdiantamento(p.documento);
         if (movimento && !(pedido.carregada && AdiantamentoDisponivel(dm().dbdados, pedido.numero, *movimento)))
-            out << r.value(1).toString() + QStringLiteral(" R$ ") + FormataValor(r.value(2).toDouble()).trimmed();
+            out << p.forma + QStringLiteral(" R$ ") + FormataValor(p.valor).trimmed();
     }
     return out;
 }

@@ -22,7 +22,16 @@ bool AdiantamentoUsado(Database& banco, double movimento);
 // Whether the advance is one of the order `pedido`, not reversed and not
 // used: what a sale may still count among its payments.
 bool AdiantamentoDisponivel(Database& banco, qint64 pedido, double movimento);
+// A payment line of the sale as far as its advance goes.
+struct PagamentoComDocumento {
+    QString documento; // vendanfce1.dup
+    QString forma;
+    double valor = 0;
+};
+
 // The advances among the payment lines of the sale in progress that are no
 // longer available to the order loaded in it (reversed, or used by another
 // sale, meanwhile at another workstation): their forms and amounts.
 QStringList AdiantamentosIndisponiveis();
+// The same among payment lines already read, in their order.
+QStringList AdiantamentosIndisponiveis(const QList<PagamentoComDocumento>& linhas);

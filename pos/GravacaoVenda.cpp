@@ -254,6 +254,16 @@ const QString kLinhasPagamento =
     QStringLiteral("select qv_id,forma,evento,dup,venc,valor,valor_pgto_nfe,liquido,tpIntegra,CNPJ,indPag,tBand,cAut,"
                    "NSU,E2E,rede,Nome_do_Produto from vendanfce1 order by qv_id");
 
+// What the check of the order's advances needs of the payment lines read.
+QList<PagamentoComDocumento> comDocumentos(const RowSet& linhas)
+{
+    QList<PagamentoComDocumento> out;
+    out.reserve(static_cast<qsizetype>(linhas.rows.size()));
+    for (const LinhaPagamento& p : linhas.rows)
+        out.append({texto(p.at(cDup)), texto(p.at(cForma)), p.at(cValor).toDouble()});
+    return out;
+}
+
 // The fee line sold as an item is appended at every attempt: one left by an
 // earlier attempt goes first.
 void removerTaxaServicoItem() { dm().dblocal.Exec(QStringLiteral("delete from vendanfce where taxa_servico=true;")); }
@@ -750,7 +760,9 @@ public:
     bool executar();
 
 private:
-    void montarJornal(MarcasDasLinhas marcas);
+    // `pagamentosLidos`: the payment lines read at the start of the
+    // recording; the charges write their approvals on them.
+    void montarJornal(MarcasDasLinhas marcas, RowSet& pagamentosLidos);
     void numerar();
     void naoGravada(const std::exception& e);
     // The lines gather in memory and reach the journal's file in one write:
@@ -763,7 +775,7 @@ private:
     void cabecalho();
     void itens();
     void complementos();
-    void pagamentos();
+    void pagamentos(RowSet& linhas);
     // Charges a PayGo (7), Payer (5) or PIX (8) line not charged yet; false
     // when the charge was not approved.
     bool cobrar(LinhaPagamento& p);
@@ -1163,11 +1175,10 @@ void GravacaoVenda::registrarAprovacao(const LinhaPagamento& p)
     aprovacoes_ = true;
 }
 
-void GravacaoVenda::pagamentos()
+void GravacaoVenda::pagamentos(RowSet& linhas)
 {
     using V = JournalValue;
     qsizetype linhaAtual = 0;
-    RowSet linhas = dm().dblocal.Select(kLinhasPagamento);
     for (LinhaPagamento& p : linhas.rows) {
         const QString forma = texto(p.at(cForma));
         const int evento = p.at(cEvento).toInt();
@@ -1326,7 +1337,7 @@ void GravacaoVenda::numerar()
 
 // Takes the numbers and writes the whole journal, charging on the way; a
 // fee line sold as an item is appended for this attempt only.
-void GravacaoVenda::montarJornal(MarcasDasLinhas marcas)
+void GravacaoVenda::montarJornal(MarcasDasLinhas marcas, RowSet& pagamentosLidos)
 {
     // The lines read before the recording started are those recorded unless
     // a step below changes them.
@@ -1372,7 +1383,7 @@ void GravacaoVenda::montarJornal(MarcasDasLinhas marcas)
     cabecalho();
     itens();
     complementos();
-    pagamentos();
+    pagamentos(pagamentosLidos);
     gravarJornal();
 }
 
@@ -1413,13 +1424,17 @@ bool GravacaoVenda::executar()
         MostraAlerta(kItensAlterados, 0);
         return false;
     }
-    if (const QStringList adiantamentos = AdiantamentosIndisponiveis(); !adiantamentos.isEmpty()) {
+    // The payment lines are read once for the whole recording: no step
+    // until the journal's transaction adds one or writes its document.
+    RowSet pagamentosLidos = dm().dblocal.Select(kLinhasPagamento);
+    if (const QStringList adiantamentos = AdiantamentosIndisponiveis(comDocumentos(pagamentosLidos));
+        !adiantamentos.isEmpty()) {
         currentSound().beep();
         MostraAlerta2(kAdiantamentosAlterados, QString(), adiantamentos, 0);
         return false;
     }
     try {
-        montarJornal(std::move(marcas));
+        montarJornal(std::move(marcas), pagamentosLidos);
     } catch (const std::exception& e) {
         // The lines written so far stay in temp, as each was written.
         try {
@@ -1460,7 +1475,7 @@ bool GravacaoVenda::executar()
         TravaRegistrosPre(banco, registros);
         if (!inativos(carregadas).isEmpty())
             throw EDatabaseError(kItensAlterados);
-        if (adiantamentos_ && !AdiantamentosIndisponiveis().isEmpty())
+        if (adiantamentos_ && !AdiantamentosIndisponiveis(comDocumentos(pagamentosLidos)).isEmpty())
             throw EDatabaseError(kAdiantamentosAlterados);
         marcarVendaNoBanco(banco, marca);
         if (!ExecutaScriptTransacao(arquivo_, linhas_)) {

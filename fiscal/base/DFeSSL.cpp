@@ -238,7 +238,14 @@ void TDFeSSL::DefinirSeletorCertificadoPadrao(TSeletorCertificado v) { seletorPa
 
 // ---- certificate -------------------------------------------------------------
 
-void TDFeSSL::CarregarCertificado() { FSSLCryptClass->CarregarCertificado(); }
+void TDFeSSL::CarregarCertificado(const std::string& origem) { FSSLCryptClass->CarregarCertificado(origem); }
+
+// Kept by the back-end beside its loaded certificate, so that every road
+// that unloads it (also the back-end's own) drops the origin as well.
+std::string TDFeSSL::OrigemCertificado() const
+{
+    return FSSLCryptClass ? FSSLCryptClass->OrigemCertificado() : std::string();
+}
 
 void TDFeSSL::CarregarCertificadoSeNecessario()
 {

@@ -119,7 +119,15 @@ public:
     static void DefinirSeletorCertificadoPadrao(TSeletorCertificado v);
 
     // ---- certificate -----------------------------------------------------
-    void CarregarCertificado();
+    // Loads from the first source set. `origem` is what the caller read the
+    // certificate from (a file as it was then, say): OrigemCertificado gives
+    // it back for as long as that certificate stays loaded, so the caller
+    // learns whether a new read is due without keeping a record of its own.
+    // Whatever lets the certificate go (a source or password changed,
+    // DescarregarCertificado, another back-end, a failed load) drops it, and
+    // a load by any other road (on demand, from the store) keeps none.
+    void CarregarCertificado(const std::string& origem = {});
+    std::string OrigemCertificado() const;
     void CarregarCertificadoSeNecessario();
     void DescarregarCertificado();
     void LerCertificadosStore();

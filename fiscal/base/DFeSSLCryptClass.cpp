@@ -184,6 +184,7 @@ void TDFeSSLCryptClass::DescarregarCertificado()
 {
     Clear();
     FpCertificadoLido = false;
+    FpOrigemCertificado.clear();
 }
 
 std::string TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("SelecionarCertificado"); }
@@ -194,7 +195,7 @@ void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosSt
 
 bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) { NaoSuportado("CarregarCertificadoPublico"); }
 
-void TDFeSSLCryptClass::CarregarCertificado()
+void TDFeSSLCryptClass::CarregarCertificado(const std::string& origem)
 {
     DescarregarCertificado();
     Clear();
@@ -212,6 +213,7 @@ void TDFeSSLCryptClass::CarregarCertificado()
         throw EQvDFeException("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
     LerInfoCertificadoCarregado();
     FpCertificadoLido = true;
+    FpOrigemCertificado = origem;
 }
 
 void TDFeSSLCryptClass::CarregarSeNecessario()

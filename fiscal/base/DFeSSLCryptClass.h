@@ -47,8 +47,12 @@ public:
     virtual void LerCertificadosStore();
     virtual bool CarregarCertificadoPublico(const std::string& DadosX509Base64);
 
-    // Unloads, then loads from the first source set on the facade.
-    void CarregarCertificado();
+    // Unloads, then loads from the first source set on the facade; `origem`
+    // (what the caller read the certificate from) is kept with it.
+    void CarregarCertificado(const std::string& origem = {});
+    // Only beside the certificate loaded with it: every unloading drops it,
+    // so a load that fails, or loads on demand, leaves none.
+    const std::string& OrigemCertificado() const { return FpOrigemCertificado; }
 
     bool CertificadoLido() const { return FpCertificadoLido; }
     std::string CertNumeroSerie();
@@ -71,6 +75,9 @@ protected:
     TDadosCertificado FpDadosCertificado;
     TListaCertificados FpListaCertificados;
     bool FpCertificadoLido = false;
+
+private:
+    std::string FpOrigemCertificado;
 };
 
 } // namespace qvfiscal

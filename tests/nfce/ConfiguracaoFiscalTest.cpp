@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 using namespace qvfiscal;
 
 namespace {
@@ -222,6 +225,59 @@ TEST_P(FiscalComponents, CertificateWithAndWithoutPassword)
     setConfignf("senha", SecretStore::protect("errada", SecretKey::Shop));
     EXPECT_ANY_THROW(ConfigurarNFe());
     EXPECT_ANY_THROW(ConfigurarNFCe());
+}
+
+// The certificate is read and decrypted on the first set-up of a component
+// and again only when its file changed (touched, or another certificate
+// written in it) or the component holds a certificate loaded by another
+// road; a component made again reads it whatever the one before it, likely
+// at the same address, had read.
+TEST_P(FiscalComponents, TheCertificateIsReadAgainOnlyWhenTheComponentOrItsFileChanged)
+{
+    namespace fs = std::filesystem;
+    const fs::path arquivo = ProgramFolder::file("loja.pfx").toStdString();
+    const std::string bytesDaFilial = filial().pkcs12("");
+    // A mark on what the last read found, which the next read writes over.
+    const auto lidoDeNovo = [](TQvNFe& n) {
+        n.SSL().DadosCertificado().SetRazaoSocial("MARCA");
+        ConfigurarNFCe();
+        return n.SSL().DadosCertificado().RazaoSocial() != "MARCA";
+    };
+    TQvNFe* nfce = &dmfiscal().nfce();
+    ConfigurarNFCe();
+    EXPECT_EQ(nfce->SSL().CertCNPJ(), "11222333000181");
+    EXPECT_FALSE(lidoDeNovo(*nfce));
+
+    fs::last_write_time(arquivo, fs::last_write_time(arquivo) - std::chrono::hours(1));
+    EXPECT_TRUE(lidoDeNovo(*nfce)) << "touched";
+    EXPECT_FALSE(lidoDeNovo(*nfce));
+
+    pfx("loja.pfx", "", filial());
+    ConfigurarNFCe();
+    EXPECT_EQ(nfce->SSL().CertCNPJ(), "99888777000100") << "another certificate in the file";
+
+    pfx("loja.pfx", "");
+    ConfigurarNFCe();
+    nfce->SSL().SetDadosPFX(bytesDaFilial);
+    nfce->SSL().CarregarCertificado();
+    ConfigurarNFCe();
+    EXPECT_EQ(nfce->SSL().CertCNPJ(), "11222333000181") << "loaded by another road";
+
+    // A remade component that, before its first set-up, names the same file
+    // in its settings and holds another certificate.
+    for (int vez = 0; vez < 2; ++vez) {
+        SetDmfiscal(nullptr);
+        dmfiscal_.reset();
+        dmfiscal_ = std::make_unique<Tdmfiscal>();
+        SetDmfiscal(dmfiscal_.get());
+        dmfiscal().DataModuleCreate();
+        nfce = &dmfiscal().nfce();
+        nfce->Configuracoes().Certificados().SetArquivoPFX(arquivo.string());
+        nfce->SSL().SetDadosPFX(bytesDaFilial);
+        nfce->SSL().CarregarCertificado();
+        ConfigurarNFCe();
+        EXPECT_EQ(nfce->SSL().CertCNPJ(), "11222333000181") << "remade " << vez;
+    }
 }
 
 // "confnf.xml" keeps the numbers in integer fields, so text reaches the

@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
 #include "core/SchemaManager.h"
+#include "core/TableVersion.h"
 #include "core/ScriptJournal.h"
 #include "core/ui/ModalDialogs.h"
 #include "pos/FinalizacaoVenda.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -274,6 +276,39 @@ TEST_P(SaleRecording, AnAdvanceReversedWhileAChargeWaitsStopsTheRecording)
     EXPECT_EQ(count("cupom2", "dup='ADT-777'"), 1);
     // Only the PIX line enters the drawer: the advance did when it was taken.
     EXPECT_DOUBLE_EQ(value("select sum(valor_entrada) from pdv1"), 5);
+}
+
+// The payment lines are read once per recording: the checks of an order's
+// advance, before the journal and under its transaction, take them from the
+// read the journal's payment rows come from.
+TEST_P(SaleRecording, ThePaymentLinesAreReadOncePerRecording)
+{
+    dm().dbdados.Exec("insert into pre2 (numero,movimento,valor_entrada,estornado) values (60,777,5,false)");
+    struct SemObservador {
+        ~SemObservador() { SetStatementObserver({}); }
+    } semObservador;
+    static const QRegularExpression leitura(QStringLiteral("^select .*\\bfrom vendanfce1\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const bool adiantamento : {false, true}) {
+        SCOPED_TRACE(adiantamento ? "an order's advance" : "cash");
+        state_.pedido_geral_sistema.numero = 60;
+        state_.pedido_geral_sistema.carregada = adiantamento;
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+        addPayment("DINHEIRO", 0, 5);
+        if (adiantamento)
+            dm().dblocal.Exec("update vendanfce1 set dup='ADT-777'");
+        addPayment("DINHEIRO", 0, 5);
+        QStringList leituras;
+        SetStatementObserver([&](const Database&, const QString& sql) {
+            if (sql.contains(leitura) && sql.contains(QLatin1String("dup")))
+                leituras << sql;
+        });
+        DialogResponderScope dialogs;
+        ASSERT_TRUE(GravarVenda(false));
+        SetStatementObserver({});
+        EXPECT_EQ(leituras.size(), 1) << leituras.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(count("cupom2", "dup='ADT-777'"), adiantamento ? 1 : 0);
+    }
 }
 
 TEST_P(SaleRecording, AFailingStatementRollsEverythingBackAndKeepsTheJournal)

@@ -237,6 +237,62 @@ TEST(FacadeCertificado, FileSourceEndsAsBytesAndPasswordChangeUnloads)
     EXPECT_TRUE(ssl.CertificadoLido());
 }
 
+// The origin a caller loads a certificate with stands beside that
+// certificate only: whatever lets it go drops the origin, and a load that
+// fails or is given none leaves none, also when the back-end itself unloads.
+TEST(FacadeCertificado, TheOriginStaysOnlyWithTheCertificateLoadedWithIt)
+{
+    const std::string der = Base64Encode(empresaCertificate().certificateDer());
+    const auto carregado = [](TDFeSSL& ssl) {
+        configurarFacade(ssl);
+        ssl.CarregarCertificado("arquivo|selo");
+        ASSERT_EQ(ssl.OrigemCertificado(), "arquivo|selo");
+    };
+    {
+        TDFeSSL ssl;
+        carregado(ssl);
+        ssl.SetSenha(kSenhaPfx); // the same password
+        ssl.SetArquivoPFX(""); // no source named: nothing let go
+        EXPECT_EQ(ssl.CertCNPJ(), "11222333000181");
+        EXPECT_FALSE(ssl.CalcHash("texto", TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true).empty());
+        EXPECT_EQ(ssl.OrigemCertificado(), "arquivo|selo");
+    }
+
+    const struct {
+        const char* via;
+        std::function<void(TDFeSSL&)> soltar;
+    } vias[] = {
+        {"ArquivoPFX", [](TDFeSSL& s) { s.SetArquivoPFX("/tmp/outro.pfx"); }},
+        {"DadosPFX", [](TDFeSSL& s) { s.SetDadosPFX(empresaCertificate().pkcs12(kSenhaPfx, Pkcs12Format::Legacy)); }},
+        {"URLPFX", [](TDFeSSL& s) { s.SetURLPFX("https://certificados.example.invalid/a.pfx"); }},
+        {"NumeroSerie", [](TDFeSSL& s) { s.SetNumeroSerie("0A1B"); }},
+        {"URIPKCS11", [](TDFeSSL& s) { s.SetURIPKCS11("pkcs11:token=loja;object=chave"); }},
+        {"Senha", [](TDFeSSL& s) { s.SetSenha("outra senha"); }},
+        {"DescarregarCertificado", [](TDFeSSL& s) { s.DescarregarCertificado(); }},
+        {"another back-end", [](TDFeSSL& s) { s.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt); }},
+        {"Clear", [](TDFeSSL& s) { s.Clear(); }},
+        {"a public certificate", [&](TDFeSSL& s) { EXPECT_TRUE(s.CarregarCertificadoPublico(der)); }},
+        {"a load without origin",
+         [](TDFeSSL& s) {
+             s.CarregarCertificado();
+             EXPECT_TRUE(s.CertificadoLido());
+         }},
+        {"a failed load",
+         [](TDFeSSL& s) {
+             s.SetSenha("outra senha");
+             EXPECT_ANY_THROW(s.CarregarCertificado("outro|selo"));
+             EXPECT_FALSE(s.CertificadoLido());
+         }},
+    };
+    for (const auto& v : vias) {
+        SCOPED_TRACE(v.via);
+        TDFeSSL ssl;
+        carregado(ssl);
+        v.soltar(ssl);
+        EXPECT_EQ(ssl.OrigemCertificado(), "");
+    }
+}
+
 TEST(FacadeCertificado, BackEndsWithoutImplementationRefuseByName)
 {
     TDFeSSL ssl;
