@@ -31,7 +31,10 @@ int ExecutaPrograma(int argc, char** argv, const std::function<void()>& pronto)
             // first activation.
             if (pronto)
                 QObject::connect(frmprinc(), &Tfrmprinc::ativacaoConcluida, &app, pronto, Qt::SingleShotConnection);
-            startup.mainWindow()->show();
+            // Maximized at once, as the activation leaves it: shown at
+            // another size, a start that waits on the file server before
+            // the activation maximizes the window painted it all twice.
+            startup.mainWindow()->showMaximized();
             result = runProgramLoop();
         }
     }

@@ -872,8 +872,7 @@ void Tfrmprinc::PrepararPrimeiraExecucao()
     const QString imagem = ProgramFolder::file(QStringLiteral("fundo.bmp"));
     if (QFile::exists(imagem))
         fundo->setPixmap(QPixmap(imagem));
-    fundo->setGeometry(0, 0, width(), height() - 20);
-    ScrollBox1->resize(width(), ScrollBox1->height());
+    cobrirJanela();
     NFCe_Titulo->setText(QStringLiteral("PDV NFC-e - Vendas"));
     ui::setTone(*NFCe_Titulo, ui::Tone::Navy);
     QCoreApplication::processEvents();
@@ -1166,6 +1165,16 @@ void Tfrmprinc::resizeEvent(QResizeEvent* event)
     const QSize sala = event->size();
     if (sala != tamanhoTela_ && sala.width() >= 1024 && sala.height() >= 600)
         Relayout(sala);
+    // Here, before the window's first painting: sized by the activation
+    // after it maximized the window, the background under every component
+    // and the bar under its buttons made the whole window paint again.
+    cobrirJanela();
+}
+
+void Tfrmprinc::cobrirJanela()
+{
+    fundo->setGeometry(0, 0, width(), height() - 20);
+    ScrollBox1->resize(width(), ScrollBox1->height());
 }
 
 // --- SaleScreenView ----------------------------------------------------

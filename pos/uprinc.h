@@ -204,6 +204,10 @@ private:
     friend void EncerrarProgramaPelaJanela();
     void criarComponentes();
     void criarBotoes();
+    // The background picture over the window but its bottom strip, the
+    // button bar across it: by the window's own size, which a resize event
+    // of the maximizing may not carry yet.
+    void cobrirJanela();
     void buscarServicos();
     void definirHostServicos(const QString& host);
     bool unicaInstancia();

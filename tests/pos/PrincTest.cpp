@@ -37,6 +37,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -677,9 +678,6 @@ TEST_P(SalesWindow, HelpShowsTheKeysUntilTheShopWritesItsOwn)
 
 QV_INSTANTIATE_BOTH_ENGINES(SalesWindow);
 
-// Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
-// under xvfb-run), saves the login dialog and the sales window after login
-// as an operator sees them: `login.png` and `vendas.png`.
 // Maximized on a 1366 x 768 screen the window gets less than the screen:
 // the desktop's bar and the window's title take their share. The window
 // lays itself out again for the room it gets, its bottom row in sight.
@@ -707,6 +705,48 @@ TEST_P(SalesWindow, TheWholeWindowStaysInTheRoomItGets)
             << nome;
 }
 
+// Shown maximized, as the program shows it, the window paints the parts
+// that its first activation leaves as they are (the buttons and the fixed
+// captions) once: the background and the button bar follow the window's
+// size before its first painting, where the activation's sizing them
+// afterwards painted the whole window again.
+TEST_P(SalesWindow, TheFirstActivationPaintsTheStillPartsOnce)
+{
+    struct Pinturas : QObject {
+        std::map<QObject*, int> vezes;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++vezes[watched];
+            return false;
+        }
+    } pinturas;
+    QList<QWidget*> paradas;
+    for (QToolButton* b : form_->findChildren<QToolButton*>())
+        paradas << b;
+    paradas << form_->lbdesc_tipo << form_->lbsubtotal << form_->lbtotal_venda;
+    for (QWidget* w : paradas)
+        w->installEventFilter(&pinturas);
+    DialogResponderScope dialogs(answers_.responder());
+    bool ativada = false;
+    QObject::connect(form_.get(), &Tfrmprinc::ativacaoConcluida, [&ativada] { ativada = true; });
+    form_->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&ativada] { return ativada; }, 10000));
+    QCoreApplication::processEvents();
+    int vistas = 0;
+    for (QWidget* w : paradas) {
+        if (w->visibleRegion().isEmpty())
+            continue; // a button the bar scrolls out of sight is not painted
+        ++vistas;
+        EXPECT_EQ(pinturas.vezes[w], 1) << w->objectName().toStdString();
+    }
+    EXPECT_GT(vistas, 20);
+    form_->hide();
+}
+
+// Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
+// under xvfb-run), saves the login dialog and the sales window after login
+// as an operator sees them: `login.png` and `vendas.png`.
 TEST_P(SalesWindow, Screenshots)
 {
     const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
