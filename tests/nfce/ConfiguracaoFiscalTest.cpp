@@ -32,6 +32,15 @@ protected:
             qvtest::ac().issue(qvtest::icpBrasilCompany("FILIAL TESTE LTDA", "99888777000100"));
         return c;
     }
+    // The fiscal data module made again, as a new run of the program would.
+    void refazerModuloFiscal()
+    {
+        SetDmfiscal(nullptr);
+        dmfiscal_.reset();
+        dmfiscal_ = std::make_unique<Tdmfiscal>();
+        SetDmfiscal(dmfiscal_.get());
+        dmfiscal().DataModuleCreate();
+    }
     void conf(const char* campo, int valor)
     {
         DataSet& t = dmfiscal().tblconf_nf;
@@ -161,11 +170,7 @@ TEST_P(FiscalComponents, ARemadeComponentIsGivenTheCscOnItsFirstSetUp)
     setConfignf("nfce_token", SecretStore::protect("CSC-UM", SecretKey::Shop));
     ConfigurarNFCe();
     for (int vez = 0; vez < 2; ++vez) {
-        SetDmfiscal(nullptr);
-        dmfiscal_.reset();
-        dmfiscal_ = std::make_unique<Tdmfiscal>();
-        SetDmfiscal(dmfiscal_.get());
-        dmfiscal().DataModuleCreate();
+        refazerModuloFiscal();
         const TGeralConfNFe& geral = dmfiscal().nfce().Configuracoes().Geral();
         EXPECT_TRUE(geral.CSC().empty());
         ConfigurarNFCe();
@@ -266,11 +271,7 @@ TEST_P(FiscalComponents, TheCertificateIsReadAgainOnlyWhenTheComponentOrItsFileC
     // A remade component that, before its first set-up, names the same file
     // in its settings and holds another certificate.
     for (int vez = 0; vez < 2; ++vez) {
-        SetDmfiscal(nullptr);
-        dmfiscal_.reset();
-        dmfiscal_ = std::make_unique<Tdmfiscal>();
-        SetDmfiscal(dmfiscal_.get());
-        dmfiscal().DataModuleCreate();
+        refazerModuloFiscal();
         nfce = &dmfiscal().nfce();
         nfce->Configuracoes().Certificados().SetArquivoPFX(arquivo.string());
         nfce->SSL().SetDadosPFX(bytesDaFilial);
