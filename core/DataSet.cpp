@@ -242,23 +242,32 @@ void nameField(RowSet& rs, qsizetype i, const QString& name, FieldType type, int
         rs.fields[i] = FieldDef{name, type, size};
 }
 
+// The columns whose values a reading converted, with the type they took.
+using ConvertedColumns = std::vector<std::pair<qsizetype, FieldType>>;
+
 // The same, with the column's values converted where the engine read them
-// as another type (a column read as its type holds them in that form).
-void typeColumn(RowSet& rs, qsizetype i, const QString& name, FieldType type, int size)
+// as another type (a column read as its type holds them in that form); the
+// column is noted in `converted`, when given, if they were.
+void typeColumn(RowSet& rs, qsizetype i, const QString& name, FieldType type, int size,
+                ConvertedColumns* converted = nullptr)
 {
     const bool retype = std::as_const(rs.fields)[i].type != type;
     nameField(rs, i, name, type, size);
-    if (retype)
-        for (Row& r : rs.rows)
-            r[i] = SqlDialect::fromEngine(r[i], type);
+    if (!retype)
+        return;
+    for (Row& r : rs.rows)
+        r[i] = SqlDialect::fromEngine(r[i], type);
+    if (converted)
+        converted->emplace_back(i, type);
 }
 
 // The read-along columns of a table's rows (from `first` on) as their given
 // types, whatever the driver guessed of an expression.
-void typeReadAlong(const QVector<DataSet::ReadAlongColumn>& columns, qsizetype first, RowSet& rs)
+void typeReadAlong(const QVector<DataSet::ReadAlongColumn>& columns, qsizetype first, RowSet& rs,
+                   ConvertedColumns* converted = nullptr)
 {
     for (qsizetype i = 0; i < columns.size() && first + i < rs.fields.size(); ++i)
-        typeColumn(rs, first + i, columns[i].name, columns[i].type, 0);
+        typeColumn(rs, first + i, columns[i].name, columns[i].type, 0, converted);
 }
 
 // A row as read from the engine, each column as its field's type.
@@ -775,28 +784,19 @@ RowSet DataSet::queryRows(const Page* page)
             return rs;
         }
         const QVector<FieldDef> asRead = rs.fields;
-        std::vector<std::pair<qsizetype, FieldType>> converted;
-        const auto type = [&rs, &converted](qsizetype i, const QString& name, FieldType t, int size) {
-            if (std::as_const(rs.fields)[i].type != t)
-                converted.emplace_back(i, t);
-            typeColumn(rs, i, name, t, size);
-        };
+        ConvertedColumns converted;
         // The catalogue's types, not the driver's guess.
         const TableInfo& t = tableInfo();
         const std::vector<const ColumnInfo*>& read = readColumns();
         const qsizetype columns = qsizetype(read.size());
         for (qsizetype i = 0; i < columns && i < rs.fields.size(); ++i) {
             const ColumnInfo& c = *read[size_t(i)];
-            type(i, c.name, c.type, c.size);
+            typeColumn(rs, i, c.name, c.type, c.size, &converted);
         }
         const qsizetype rowId = columns;
         if (t.primaryKey.isEmpty() && rs.fields.size() > rowId)
             nameField(rs, rowId, RowIdColumn, FieldType::String, 0);
-        // The read-along columns as their given types, whatever the driver
-        // guessed of an expression.
-        const qsizetype first = rowId + (t.primaryKey.isEmpty() ? 1 : 0);
-        for (qsizetype i = 0; i < readAlong_.size() && first + i < rs.fields.size(); ++i)
-            type(first + i, readAlong_[i].name, readAlong_[i].type, 0);
+        typeReadAlong(readAlong_, rowId + (t.primaryKey.isEmpty() ? 1 : 0), rs, &converted);
         typedShape_ = TypedShape{asRead, rs.fields, std::move(converted)};
     }
     return rs;

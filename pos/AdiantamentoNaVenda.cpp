@@ -45,15 +45,6 @@ bool AdiantamentoDisponivel(Database& banco, qint64 pedido, double movimento)
            && !AdiantamentoUsado(banco, movimento);
 }
 
-QStringList AdiantamentosIndisponiveis()
-{
-    QList<PagamentoComDocumento> linhas;
-    for (const Row& r :
-         dm().dblocal.Select(QStringLiteral("select dup,forma,valor from vendanfce1 order by qv_id")).rows)
-        linhas.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toDouble()});
-    return AdiantamentosIndisponiveis(linhas);
-}
-
 QStringList AdiantamentosIndisponiveis(const QList<PagamentoComDocumento>& linhas)
 {
     QStringList out;

@@ -29,9 +29,8 @@ struct PagamentoComDocumento {
     double valor = 0;
 };
 
-// The advances among the payment lines of the sale in progress that are no
-// longer available to the order loaded in it (reversed, or used by another
-// sale, meanwhile at another workstation): their forms and amounts.
-QStringList AdiantamentosIndisponiveis();
-// The same among payment lines already read, in their order.
+// The advances among the sale's payment lines `linhas` (as read, in their
+// order) that are no longer available to the order loaded in it (reversed,
+// or used by another sale, meanwhile at another workstation): their forms
+// and amounts.
 QStringList AdiantamentosIndisponiveis(const QList<PagamentoComDocumento>& linhas);

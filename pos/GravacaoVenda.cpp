@@ -1427,8 +1427,8 @@ bool GravacaoVenda::executar()
     // The payment lines are read once for the whole recording: no step
     // until the journal's transaction adds one or writes its document.
     RowSet pagamentosLidos = dm().dblocal.Select(kLinhasPagamento);
-    if (const QStringList adiantamentos = AdiantamentosIndisponiveis(comDocumentos(pagamentosLidos));
-        !adiantamentos.isEmpty()) {
+    const QList<PagamentoComDocumento> documentos = comDocumentos(pagamentosLidos);
+    if (const QStringList adiantamentos = AdiantamentosIndisponiveis(documentos); !adiantamentos.isEmpty()) {
         currentSound().beep();
         MostraAlerta2(kAdiantamentosAlterados, QString(), adiantamentos, 0);
         return false;
@@ -1475,7 +1475,7 @@ bool GravacaoVenda::executar()
         TravaRegistrosPre(banco, registros);
         if (!inativos(carregadas).isEmpty())
             throw EDatabaseError(kItensAlterados);
-        if (adiantamentos_ && !AdiantamentosIndisponiveis(comDocumentos(pagamentosLidos)).isEmpty())
+        if (adiantamentos_ && !AdiantamentosIndisponiveis(documentos).isEmpty())
             throw EDatabaseError(kAdiantamentosAlterados);
         marcarVendaNoBanco(banco, marca);
         if (!ExecutaScriptTransacao(arquivo_, linhas_)) {
