@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QTime>
+#include <array>
 
 namespace {
 
@@ -49,18 +50,30 @@ struct Movimentos {
     bool contou = false;
 };
 
+// A movement table's rows for somar(): c (product), d (day), h (time), q
+// (quantity) and v (value) as expressions over `de` (its tables and joins)
+// and `onde` (its condition, which leaves d and h never null).
+struct Movimento {
+    QString c, d, h, q, v, de, onde;
+};
+
 // Each product's sums and its latest moment (its last day, the latest time
-// of that day), from `porDia`: the movements summed per product and day as
-// c (product), d (day), h (latest time), q, v. Summed by the database, one
-// row per product: the days of a year of sales are never held here.
-QHash<int, Movimentos> somar(Database& banco, const QString& porDia)
+// of that day). Summed by the database, one row per product: the days of a
+// year of sales are never held here. SQLite sums per product and day and
+// takes h from the row holding max(d); PostgreSQL sums per product at once,
+// the latest moment being the greatest day plus time.
+QHash<int, Movimentos> somar(Database& banco, const Movimento& mv)
 {
-    // SQLite takes h from the row holding max(d); PostgreSQL is told so.
-    const QString hora =
-        banco.dialect().isPostgres() ? QStringLiteral("(array_agg(h order by d desc))[1]") : QStringLiteral("h");
+    const QString sql =
+        banco.dialect().isPostgres()
+            ? QStringLiteral("select c,cast(m as date),cast(m as time),q,v from (select %1 c,max(%2+%3) m,sum(%4) q,"
+                             "sum(%5) v from %6 where %7 group by %1) por_produto")
+                  .arg(mv.c, mv.d, mv.h, mv.q, mv.v, mv.de, mv.onde)
+            : QStringLiteral("select c,max(d),h,sum(q),sum(v) from (select %1 c,%2 d,max(%3) h,sum(%4) q,sum(%5) v "
+                             "from %6 where %7 group by %1,%2) por_dia group by c")
+                  .arg(mv.c, mv.d, mv.h, mv.q, mv.v, mv.de, mv.onde);
+    const RowSet produtos = banco.Select(sql);
     QHash<int, Movimentos> m;
-    const RowSet produtos =
-        banco.Select(QStringLiteral("select c,max(d),%1,sum(q),sum(v) from (%2) por_dia group by c").arg(hora, porDia));
     m.reserve(qsizetype(produtos.rows.size()));
     for (const Row& r : produtos.rows) {
         Movimentos& p = m[r.at(0).toInt()];
@@ -83,33 +96,36 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                        "referencia.qtde_atual,referencia.codigo,produtos.qtde from produtos ")
         + referencia(banco, "produtos") + QStringLiteral(" order by produtos.codigo"));
 
-    const QHash<int, Movimentos> compras =
-        somar(banco, QStringLiteral("select compra1.codigo c,compra1.data_entrada d,max(compra1.hora_entrada) h,"
-                                    "sum(compra1.qtde) q,sum(compra1.qtde*compra1.custo) v from compra1 ")
-                         + referencia(banco, "compra1") + QStringLiteral(" where ")
-                         + depois(QStringLiteral("compra1.data_entrada"), QStringLiteral("compra1.hora_entrada"), ">")
-                         + QStringLiteral(" group by compra1.codigo,compra1.data_entrada"));
-    const QHash<int, Movimentos> nfce = somar(
-        banco, QStringLiteral("select nfce1.codigo c,nfce.nfce_data_emissao d,max(nfce.nfce_hora_emissao) h,"
-                              "sum(nfce1.qtde) q,sum(nfce1.valor_liquido_unitario*nfce1.qtde) v from nfce1 inner join "
-                              "nfce on nfce.numero=nfce1.numero ")
-                   + referencia(banco, "nfce1")
-                   + QStringLiteral(" where nfce.NFCe_Transmitida=true and nfce.nfce_cancelada<>true and "
-                                    "nfce.NFCE_Numero_Inutilizado<>true and not exists (select 1 from cupom where "
-                                    "cupom.numero=nfce.NFCE_Numero_da_Venda and cupom.venda_estornada=true) and ")
-                   + depois(QStringLiteral("nfce.nfce_data_emissao"), QStringLiteral("nfce.nfce_hora_emissao"), ">=")
-                   + QStringLiteral(" group by nfce1.codigo,nfce.nfce_data_emissao"));
-    const QHash<int, Movimentos> nfe = somar(
-        banco, QStringLiteral("select nfe1.codigo c,nfe.dEmi d,max(nfe.hEmi) h,sum(case when nfe.tpNF=0 then nfe1.qtde "
-                              "else -nfe1.qtde end) q,sum(case when nfe.tpNF=0 then nfe1.valor*nfe1.qtde else "
-                              "-nfe1.valor*nfe1.qtde end) v from nfe1 inner join nfe on nfe.numero=nfe1.numero ")
-                   + referencia(banco, "nfe1")
-                   + QStringLiteral(" where nfe.enviada=true and nfe.cancelada<>true and nfe.inutilizada<>true and ")
-                   + depois(QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"), ">=")
-                   + QStringLiteral(" group by nfe1.codigo,nfe.dEmi"));
+    const QHash<int, Movimentos> compras = somar(
+        banco, {QStringLiteral("compra1.codigo"), QStringLiteral("compra1.data_entrada"),
+                QStringLiteral("compra1.hora_entrada"), QStringLiteral("compra1.qtde"),
+                QStringLiteral("compra1.qtde*compra1.custo"), QStringLiteral("compra1 ") + referencia(banco, "compra1"),
+                depois(QStringLiteral("compra1.data_entrada"), QStringLiteral("compra1.hora_entrada"), ">")});
+    const QHash<int, Movimentos> nfce =
+        somar(banco,
+              {QStringLiteral("nfce1.codigo"), QStringLiteral("nfce.nfce_data_emissao"),
+               QStringLiteral("nfce.nfce_hora_emissao"), QStringLiteral("nfce1.qtde"),
+               QStringLiteral("nfce1.valor_liquido_unitario*nfce1.qtde"),
+               QStringLiteral("nfce1 inner join nfce on nfce.numero=nfce1.numero ") + referencia(banco, "nfce1"),
+               QStringLiteral("nfce.NFCe_Transmitida=true and nfce.nfce_cancelada<>true and "
+                              "nfce.NFCE_Numero_Inutilizado<>true and not exists (select 1 from cupom where "
+                              "cupom.numero=nfce.NFCE_Numero_da_Venda and cupom.venda_estornada=true) and ")
+                   + depois(QStringLiteral("nfce.nfce_data_emissao"), QStringLiteral("nfce.nfce_hora_emissao"), ">=")});
+    const QHash<int, Movimentos> nfe =
+        somar(banco, {QStringLiteral("nfe1.codigo"), QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"),
+                      QStringLiteral("case when nfe.tpNF=0 then nfe1.qtde else -nfe1.qtde end"),
+                      QStringLiteral("case when nfe.tpNF=0 then nfe1.valor*nfe1.qtde else -nfe1.valor*nfe1.qtde end"),
+                      QStringLiteral("nfe1 inner join nfe on nfe.numero=nfe1.numero ") + referencia(banco, "nfe1"),
+                      QStringLiteral("nfe.enviada=true and nfe.cancelada<>true and nfe.inutilizada<>true and ")
+                          + depois(QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"), ">=")});
 
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from estoque"));
+    Database::Repeated insercao(
+        QStringLiteral("insert into estoque (codigo,ref,descricao,un,barra,marca,data,hora,inventario,compras,"
+                       "vl_compras,vendas,vl_vendas,estoque,custo_unitario,venda_unitario,vl_custo_estoque,"
+                       "vl_venda_estoque,data_ultimo_movimento,hora_ultimo_movimento,apagado) values "
+                       "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const int total = static_cast<int>(produtos.rows.size());
     int feitas = 0;
     for (const Row& p : produtos.rows) {
@@ -139,33 +155,33 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
             data = ultimaData;
         if (hora == kSemHora && ultimaHora.isValid())
             hora = ultimaHora;
-        local.Exec(QStringLiteral("insert into estoque (codigo,ref,descricao,un,barra,marca,data,hora,inventario,"
-                                  "compras,vl_compras,vendas,vl_vendas,estoque,custo_unitario,venda_unitario,"
-                                  "vl_custo_estoque,vl_venda_estoque,data_ultimo_movimento,hora_ultimo_movimento,"
-                                  "apagado) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   {codigo,
-                    p.at(1).toString().left(20),
-                    p.at(2).toString().left(80),
-                    p.at(3).toString().left(2),
-                    p.at(4).toString().left(20),
-                    p.at(5).toString().left(30),
-                    data,
-                    hora,
-                    inventario,
-                    qtdeCompras,
-                    vlCompras,
-                    vendas,
-                    vlVendas,
-                    estoque,
-                    custo,
-                    venda,
-                    ArredondaABNT(estoque * custo, 2),
-                    ArredondaABNT(estoque * venda, 2),
-                    ultimaData.isValid() ? QVariant(ultimaData) : QVariant(),
-                    ultimaHora.isValid() ? QVariant(ultimaHora) : QVariant(),
-                    p.at(8)});
-        if (progresso)
-            progresso(++feitas, total);
+        const std::array<QVariant, 21> v{codigo,
+                                         p.at(1).toString().left(20),
+                                         p.at(2).toString().left(80),
+                                         p.at(3).toString().left(2),
+                                         p.at(4).toString().left(20),
+                                         p.at(5).toString().left(30),
+                                         data,
+                                         hora,
+                                         inventario,
+                                         qtdeCompras,
+                                         vlCompras,
+                                         vendas,
+                                         vlVendas,
+                                         estoque,
+                                         custo,
+                                         venda,
+                                         ArredondaABNT(estoque * custo, 2),
+                                         ArredondaABNT(estoque * venda, 2),
+                                         ultimaData.isValid() ? QVariant(ultimaData) : QVariant(),
+                                         ultimaHora.isValid() ? QVariant(ultimaHora) : QVariant(),
+                                         p.at(8)};
+        std::array<const QVariant*, 21> valores{};
+        for (size_t i = 0; i < v.size(); ++i)
+            valores[i] = &v[i];
+        local.ExecRepeated(insercao, valores);
+        if (progresso && (++feitas % 1000 == 0 || feitas == total))
+            progresso(feitas, total);
     }
     tx.commit();
     return total;

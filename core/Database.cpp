@@ -544,6 +544,8 @@ struct Database::Statement {
     bool schemaChange = false;
     bool pragma = false;
     bool placeholders = false;
+    // More than one statement in the text (a ';' with more after it).
+    bool several = false;
     // The table an INSERT, UPDATE or DELETE writes (lower case).
     QString written;
     // The columns the '?' parameters feed, by position (null: none).
@@ -637,7 +639,12 @@ Database::Statement& Database::statement(const QString& sql)
     st->pragma = firstWordIs(tokens, u"pragma");
     st->written = writtenTable(tokens);
     int positional = 0;
+    bool ended = false;
     for (const SqlToken& t : tokens) {
+        if (ended && !t.is(SqlTokenKind::Space) && !t.is(SqlTokenKind::Comment))
+            st->several = true;
+        if (t.is(SqlTokenKind::Punct) && t.text == u";")
+            ended = true;
         const bool parameter = t.is(SqlTokenKind::Parameter);
         st->placeholders = st->placeholders || parameter;
         if (parameter && t.text == u"?")
@@ -991,12 +998,17 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
 // Through Qt's driver: PostgreSQL, and SQLite with named values. Without
 // values (or for a schema change) the statement runs once; with values it
 // stays prepared for the next call. On PostgreSQL, positional values run on
-// libpq instead (prepared once, the values apart from the text); what that
-// path cannot send or read exactly as the driver does goes on below.
+// libpq instead (prepared once, the values apart from the text), and so does
+// a read of rows without values (a report's big select: its rows are read
+// straight into the data layer's types, not through the driver's values);
+// what that path cannot send or read exactly as the driver does goes on
+// below.
 int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
 {
     const QString& sql = st.rewrite.sql;
-    if (dialect_.isPostgres() && params.named().isEmpty() && !params.isEmpty() && !st.schemaChange) {
+    const bool readWithoutValues = rows && params.isEmpty() && !st.placeholders && !st.several;
+    if (dialect_.isPostgres() && params.named().isEmpty() && (!params.isEmpty() || readWithoutValues)
+        && !st.schemaChange) {
         prepare(st, false);
         if (PgStatement* p = st.pg.get()) {
             const QVariantList& given = params.positional();

@@ -147,6 +147,21 @@ TEST_P(PosicaoEstoqueTest, WithoutACountTheProductsOwnStockIsTheStartAndAReverse
     EXPECT_EQ(linha(42), "2024-04-02 10:00:00 490 20 1 509 400 28 10180 14252 2024-04-02 10:00:00");
 }
 
+// The last movement is the latest time of the last day, not the latest
+// time of any day: sold late on the 1st, early on the 2nd.
+TEST_P(PosicaoEstoqueTest, TheLastMovementIsTheLatestTimeOfTheLastDay)
+{
+    produto(43, "FEIJAO", "", 5, 8);
+    nfce(20, "2024-05-01", "18:00:00", 8);
+    nfceItem(20, 43, 1, 8);
+    nfce(21, "2024-05-02", "08:00:00", 8);
+    nfceItem(21, 43, 1, 8);
+    nfce(22, "2024-05-02", "09:30:00", 8);
+    nfceItem(22, 43, 1, 8);
+    ProcessarPosicaoEstoque(banco(), dblocal());
+    EXPECT_TRUE(linha(43).endsWith(QStringLiteral(" 2024-05-02 09:30:00"))) << linha(43).toStdString();
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(PosicaoEstoqueTest);
 
 } // namespace

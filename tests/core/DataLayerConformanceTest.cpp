@@ -1097,6 +1097,52 @@ TEST_P(DataLayer, PostgresPositionalValuesReadAsThroughTheDriver)
         0);
 }
 
+// On PostgreSQL, a read without values (a report's one big select) runs on
+// libpq too and reads what the driver reads; a text of several statements
+// stays with the driver, inside a transaction as well.
+TEST_P(DataLayer, PostgresReadsWithoutValuesReadAsThroughTheDriver)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "PostgreSQL's own interface";
+    banco().Exec(QStringLiteral("insert into cli (codigo, nome, obs, ativo, limite, fator, nascimento, hora, cadastro) "
+                                "values (1, 'O''Brien', 'ação', true, 0.1, 1e20, '2024-02-29', '10:20:30.25', "
+                                "'2024-02-29 10:20:30'), (2, null, '', false, null, null, null, null, null)"));
+    for (const char* text :
+         {"select * from cli order by codigo", "select count(*), sum(limite), max(nome), max(nascimento) from cli;",
+          "select codigo, cast(limite as numeric(15,4)) v, hora from cli where nome like 'O''B%'"}) {
+        SCOPED_TRACE(text);
+        const QString sql = QString::fromUtf8(text);
+        const RowSet direct = banco().Select(sql);
+        // The same text through the driver: a named value it does not use.
+        QString named = sql;
+        named.remove(u';');
+        const RowSet driver = banco().Select(QStringLiteral("select * from (%1) t where 1=:um").arg(named),
+                                             SqlParams().bind(QStringLiteral(":um"), 1));
+        ASSERT_EQ(direct.fields.size(), driver.fields.size());
+        for (int i = 0; i < direct.fields.size(); ++i) {
+            EXPECT_EQ(direct.fields[i].name, driver.fields[i].name);
+            EXPECT_EQ(direct.fields[i].type, driver.fields[i].type) << i;
+            EXPECT_EQ(direct.fields[i].size, driver.fields[i].size) << i;
+        }
+        ASSERT_EQ(direct.rows.size(), driver.rows.size());
+        for (size_t r = 0; r < direct.rows.size(); ++r)
+            for (int i = 0; i < direct.fields.size(); ++i) {
+                EXPECT_EQ(direct.rows[r][i].metaType(), driver.rows[r][i].metaType()) << r << ' ' << i;
+                EXPECT_EQ(direct.rows[r][i], driver.rows[r][i]) << r << ' ' << i;
+            }
+        EXPECT_EQ(
+            banco()
+                .SelectValue(QStringLiteral("select count(*) from pg_prepared_statements where statement=?"), {sql})
+                .toLongLong(),
+            1);
+    }
+    Transaction tx(banco());
+    EXPECT_NO_THROW(banco().Select(QStringLiteral("select 1 as a; select codigo from cli order by codigo")));
+    banco().Exec(QStringLiteral("insert into cli (codigo) values (3)"));
+    tx.commit();
+    EXPECT_EQ(banco().SelectValue(QStringLiteral("select count(*) from cli")).toInt(), 3);
+}
+
 // What fails on libpq reads as Qt's driver reports it.
 TEST_P(DataLayer, PostgresFailuresReadAsTheDriverReportsThem)
 {
