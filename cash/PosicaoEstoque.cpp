@@ -176,10 +176,7 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                                          ultimaData.isValid() ? QVariant(ultimaData) : QVariant(),
                                          ultimaHora.isValid() ? QVariant(ultimaHora) : QVariant(),
                                          p.at(8)};
-        std::array<const QVariant*, 21> valores{};
-        for (size_t i = 0; i < v.size(); ++i)
-            valores[i] = &v[i];
-        local.ExecRepeated(insercao, valores);
+        local.ExecRepeated(insercao, v);
         if (progresso && (++feitas % 1000 == 0 || feitas == total))
             progresso(feitas, total);
     }

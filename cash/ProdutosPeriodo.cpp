@@ -151,10 +151,7 @@ void gravarMovprod1(Database& local, const RowSet& produtos, const ProgressoProd
                                          r.at(18),
                                          r.at(19).toString().left(8),
                                          r.at(20)};
-        std::array<const QVariant*, 20> p{};
-        for (size_t i = 0; i < v.size(); ++i)
-            p[i] = &v[i];
-        local.ExecRepeated(insercao, p);
+        local.ExecRepeated(insercao, v);
         if (progresso && (++feitas % 1000 == 0 || feitas == total))
             progresso(feitas, total);
     }

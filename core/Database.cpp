@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -1164,6 +1165,14 @@ void Database::ExecRepeated(Repeated& r, std::span<const QVariant* const> values
     };
     if (!s.run(count, bindOne, [] {}))
         fail(s.error(), st.rewrite.sql);
+}
+
+void Database::ExecRepeated(Repeated& r, std::span<const QVariant> values)
+{
+    QVarLengthArray<const QVariant*, 32> pointers;
+    for (const QVariant& v : values)
+        pointers.append(&v);
+    ExecRepeated(r, std::span<const QVariant* const>(pointers.constData(), size_t(pointers.size())));
 }
 
 void SetStatementObserver(StatementObserver observer) { statementObserver = std::move(observer); }

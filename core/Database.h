@@ -112,6 +112,8 @@ public:
         quint64* writes_ = nullptr;
     };
     void ExecRepeated(Repeated& r, std::span<const QVariant* const> values);
+    // The same with the values themselves in a row.
+    void ExecRepeated(Repeated& r, std::span<const QVariant> values);
 
     // Forget what was read of the schema (after DDL run on connection()).
     void SchemaChanged() { afterSchemaChange(); }

@@ -1002,6 +1002,26 @@ TEST_P(DataLayer, SQLiteTransactionsReadAsTheDriverAndFollowAReopenedConnection)
     EXPECT_EQ(count(QStringLiteral("codigo=3")), 0);
 }
 
+// The same columns (names, types, sizes) and the same values, of the same
+// types, row by row.
+void expectSameRead(const RowSet& direct, const RowSet& driver)
+{
+    ASSERT_EQ(direct.fields.size(), driver.fields.size());
+    for (int i = 0; i < direct.fields.size(); ++i) {
+        EXPECT_EQ(direct.fields[i].name, driver.fields[i].name);
+        EXPECT_EQ(direct.fields[i].type, driver.fields[i].type) << i;
+        EXPECT_EQ(direct.fields[i].size, driver.fields[i].size) << i;
+    }
+    ASSERT_EQ(direct.rows.size(), driver.rows.size());
+    for (size_t r = 0; r < direct.rows.size(); ++r)
+        for (int i = 0; i < direct.fields.size(); ++i) {
+            const QVariant& a = direct.rows[r][i];
+            const QVariant& b = driver.rows[r][i];
+            EXPECT_EQ(a.metaType(), b.metaType()) << r << ' ' << i;
+            EXPECT_EQ(a, b) << r << ' ' << i << ' ' << a.toString().toStdString();
+        }
+}
+
 // On PostgreSQL, statements with positional values run on libpq with their
 // values apart from the text; named values go through Qt's driver. Both
 // read the same rows with the same column types, whatever each value is
@@ -1074,20 +1094,7 @@ TEST_P(DataLayer, PostgresPositionalValuesReadAsThroughTheDriver)
             driverError = e.message().toStdString();
         }
         EXPECT_EQ(directError, driverError);
-        ASSERT_EQ(direct.fields.size(), driver.fields.size());
-        for (int i = 0; i < direct.fields.size(); ++i) {
-            EXPECT_EQ(direct.fields[i].name, driver.fields[i].name);
-            EXPECT_EQ(direct.fields[i].type, driver.fields[i].type) << i;
-            EXPECT_EQ(direct.fields[i].size, driver.fields[i].size) << i;
-        }
-        ASSERT_EQ(direct.rows.size(), driver.rows.size());
-        for (size_t r = 0; r < direct.rows.size(); ++r)
-            for (int i = 0; i < direct.fields.size(); ++i) {
-                const QVariant& a = direct.rows[r][i];
-                const QVariant& b = driver.rows[r][i];
-                EXPECT_EQ(a.metaType(), b.metaType()) << r << ' ' << i;
-                EXPECT_EQ(a, b) << r << ' ' << i << ' ' << a.toString().toStdString();
-            }
+        expectSameRead(direct, driver);
     }
     // They ran on libpq: prepared there under names of their own.
     EXPECT_GT(
@@ -1118,18 +1125,7 @@ TEST_P(DataLayer, PostgresReadsWithoutValuesReadAsThroughTheDriver)
         named.remove(u';');
         const RowSet driver = banco().Select(QStringLiteral("select * from (%1) t where 1=:um").arg(named),
                                              SqlParams().bind(QStringLiteral(":um"), 1));
-        ASSERT_EQ(direct.fields.size(), driver.fields.size());
-        for (int i = 0; i < direct.fields.size(); ++i) {
-            EXPECT_EQ(direct.fields[i].name, driver.fields[i].name);
-            EXPECT_EQ(direct.fields[i].type, driver.fields[i].type) << i;
-            EXPECT_EQ(direct.fields[i].size, driver.fields[i].size) << i;
-        }
-        ASSERT_EQ(direct.rows.size(), driver.rows.size());
-        for (size_t r = 0; r < direct.rows.size(); ++r)
-            for (int i = 0; i < direct.fields.size(); ++i) {
-                EXPECT_EQ(direct.rows[r][i].metaType(), driver.rows[r][i].metaType()) << r << ' ' << i;
-                EXPECT_EQ(direct.rows[r][i], driver.rows[r][i]) << r << ' ' << i;
-            }
+        expectSameRead(direct, driver);
         EXPECT_EQ(
             banco()
                 .SelectValue(QStringLiteral("select count(*) from pg_prepared_statements where statement=?"), {sql})
