@@ -334,6 +334,7 @@ void DataSet::SetReadAlongColumns(QVector<ReadAlongColumn> columns, QString join
     readAlongText_.clear();
     shapes_.clear();
     typedShape_.reset();
+    readAsTypes_.clear();
     for (const ReadAlongColumn& c : readAlong_)
         readAlongText_ += QStringLiteral(",%1 AS %2").arg(c.expression, SqlLiteral::identifier(c.name));
     if (Active())
@@ -358,6 +359,18 @@ const std::vector<const ColumnInfo*>& DataSet::readColumns() const
                 readColumns_.push_back(&c);
     }
     return readColumns_;
+}
+
+const std::vector<FieldType>& DataSet::readAsTypes() const
+{
+    followCatalogue();
+    if (readAsTypes_.empty()) {
+        const size_t first = readColumns().size() + (tableInfo().primaryKey.isEmpty() ? 1 : 0);
+        readAsTypes_.assign(first, FieldType::Unknown);
+        for (const ReadAlongColumn& c : readAlong_)
+            readAsTypes_.push_back(c.type);
+    }
+    return readAsTypes_;
 }
 
 void DataSet::SetColumnsReadWithRows(QStringList columns)
@@ -599,6 +612,7 @@ void DataSet::forgetCatalogue() const
     readColumns_.clear();
     shapes_.clear();
     typedShape_.reset();
+    readAsTypes_.clear();
 }
 
 void DataSet::followCatalogue() const
@@ -767,7 +781,11 @@ RowSet DataSet::queryRows(const Page* page)
     QString where;
     SqlParams params;
     const QString sql = selectSql(&where, &params, page);
-    RowSet rs = db.Select(sql, params);
+    // The read-along expressions are read straight as their types (a whole
+    // table's columns: a narrow reading places them elsewhere).
+    const bool namesTypes = kind_ == Kind::Table && !readAlong_.isEmpty() && (page || !readsLater());
+    RowSet rs =
+        db.Select(sql, params, namesTypes ? std::span<const FieldType>(readAsTypes()) : std::span<const FieldType>());
     if (!page) {
         if (readsLater())
             return widened(std::move(rs));

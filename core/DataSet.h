@@ -354,6 +354,10 @@ private:
     QStringList tableColumns_;
     mutable std::vector<const ColumnInfo*> readColumns_;
     const std::vector<const ColumnInfo*>& readColumns() const;
+    // The types a whole reading's columns are read as: the read-along ones'
+    // (after the table's columns and row id, left to the catalogue).
+    mutable std::vector<FieldType> readAsTypes_;
+    const std::vector<FieldType>& readAsTypes() const;
     mutable std::vector<SelectShape> shapes_;
     // The columns of the last table reading: as the data layer gave them,
     // as typed here, and those whose values were converted to their type.

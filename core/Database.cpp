@@ -578,6 +578,16 @@ struct Database::Statement {
     // values (typeUndeclaredColumns).
     QVector<FieldDef> typedFields;
     void knowFields(QVector<FieldDef> f, std::vector<bool> u);
+    // The same four for a reader that names the types of undeclared
+    // columns (Select's `readAs`, the last list given): those columns read
+    // as named, the others typed by their values as above.
+    bool named = false;
+    std::vector<FieldType> namedAs;
+    QVector<FieldDef> namedFields;
+    std::vector<bool> namedUndeclared;
+    std::vector<FieldType> namedTypes;
+    QVector<FieldDef> namedTypedFields;
+    void nameTypes(std::span<const FieldType> readAs);
 
     const ColumnInfo* column(qsizetype pos) const
     {
@@ -901,6 +911,18 @@ std::optional<bool> bindPlain(SqliteStatement& s, int p, const QVariant& v, cons
     return bindFed(s, p, v, feedOf(column));
 }
 
+// The undeclared columns `readAs` names a type for take it, and are no
+// longer typed by their values.
+void nameUndeclared(QVector<FieldDef>& fields, std::vector<bool>& undeclared, std::span<const FieldType> readAs)
+{
+    for (size_t i = 0; i < undeclared.size() && i < readAs.size(); ++i) {
+        if (undeclared[i] && readAs[i] != FieldType::Unknown) {
+            fields[qsizetype(i)].type = readAs[i];
+            undeclared[i] = false;
+        }
+    }
+}
+
 } // namespace
 
 void Database::Statement::knowFields(QVector<FieldDef> f, std::vector<bool> u)
@@ -909,6 +931,20 @@ void Database::Statement::knowFields(QVector<FieldDef> f, std::vector<bool> u)
     undeclared = std::move(u);
     types = readTypes(fields, undeclared);
     fieldsKnown = true;
+    named = false;
+}
+
+void Database::Statement::nameTypes(std::span<const FieldType> readAs)
+{
+    if (named && std::equal(readAs.begin(), readAs.end(), namedAs.begin(), namedAs.end()))
+        return;
+    namedAs.assign(readAs.begin(), readAs.end());
+    namedFields = fields;
+    namedUndeclared = undeclared;
+    nameUndeclared(namedFields, namedUndeclared, readAs);
+    namedTypes = readTypes(namedFields, namedUndeclared);
+    namedTypedFields.clear();
+    named = true;
 }
 
 void Database::bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params)
@@ -938,7 +974,7 @@ bool Database::bindPositional(SqliteStatement& s, const Statement& st, int p, co
 
 // SQLite with positional values (or none): straight on the engine. A schema
 // change runs once; any other statement stays prepared for the next call.
-int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
+int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows, std::span<const FieldType> readAs)
 {
     const QString& sql = st.rewrite.sql;
     SqliteStatement once;
@@ -946,13 +982,13 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
     if (st.schemaChange) {
         switch (once.prepare(sqliteHandle(ownConnection()), sql, false)) {
         case SqliteStatement::Compiled::Failed: fail(once.error(), sql);
-        case SqliteStatement::Compiled::Nothing: return execQuery(st, params, rows);
+        case SqliteStatement::Compiled::Nothing: return execQuery(st, params, rows, readAs);
         case SqliteStatement::Compiled::Ok: s = &once; break;
         }
     } else {
         prepare(st, false);
         if (st.sqliteBlank)
-            return execQuery(st, params, rows);
+            return execQuery(st, params, rows, readAs);
         s = st.sqlite.get();
     }
 
@@ -962,29 +998,42 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
 
     std::vector<bool> undeclaredOnce;
     const std::vector<bool>* undeclared = &undeclaredOnce;
+    std::vector<FieldType> typesOnce;
+    const std::vector<FieldType>* readAsTypes = &st.types;
+    QVector<FieldDef>* kept = nullptr;
     if (rows) {
         if (s == &once) {
             rows->fields = fieldsOf(once, undeclaredOnce);
+            nameUndeclared(rows->fields, undeclaredOnce, readAs);
+            typesOnce = readTypes(rows->fields, undeclaredOnce);
+            readAsTypes = &typesOnce;
         } else {
             if (!st.fieldsKnown) {
                 std::vector<bool> undeclared;
                 QVector<FieldDef> fields = fieldsOf(*s, undeclared);
                 st.knowFields(std::move(fields), std::move(undeclared));
             }
-            rows->fields = st.fields;
-            undeclared = &st.undeclared;
+            if (readAs.empty()) {
+                rows->fields = st.fields;
+                undeclared = &st.undeclared;
+                kept = &st.typedFields;
+            } else {
+                st.nameTypes(readAs);
+                rows->fields = st.namedFields;
+                undeclared = &st.namedUndeclared;
+                readAsTypes = &st.namedTypes;
+                kept = &st.namedTypedFields;
+            }
         }
     }
-    const std::vector<FieldType> typesOnce =
-        rows && s == &once ? readTypes(rows->fields, *undeclared) : std::vector<FieldType>();
-    const std::vector<FieldType>& types = s == &once ? typesOnce : st.types;
+    const std::vector<FieldType>& types = *readAsTypes;
     TextArena texts;
     const bool ok = rows ? s->run(given.size(), bindOne, [&] { appendSqliteRow(*rows, types, *s, texts); })
                          : s->run(given.size(), bindOne, [] {});
     if (!ok)
         fail(s->error(), sql);
     if (rows)
-        typeUndeclaredColumns(*rows, *undeclared, s == &once ? nullptr : &st.typedFields);
+        typeUndeclaredColumns(*rows, *undeclared, kept);
     return s->changes();
 }
 
@@ -993,7 +1042,7 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
 // stays prepared for the next call. On PostgreSQL, positional values run on
 // libpq instead (prepared once, the values apart from the text); what that
 // path cannot send or read exactly as the driver does goes on below.
-int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
+int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows, std::span<const FieldType> readAs)
 {
     const QString& sql = st.rewrite.sql;
     if (dialect_.isPostgres() && params.named().isEmpty() && !params.isEmpty() && !st.schemaChange) {
@@ -1049,29 +1098,40 @@ int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
     if (rows) {
         std::vector<bool> undeclaredOnce;
         const std::vector<bool>* undeclared = &undeclaredOnce;
+        QVector<FieldDef>* kept = nullptr;
         if (once) {
             rows->fields = fieldsOf(*q, dialect_.isSQLite(), undeclaredOnce);
+            nameUndeclared(rows->fields, undeclaredOnce, readAs);
         } else {
             if (!st.fieldsKnown) {
                 std::vector<bool> undeclared;
                 QVector<FieldDef> fields = fieldsOf(*q, dialect_.isSQLite(), undeclared);
                 st.knowFields(std::move(fields), std::move(undeclared));
             }
-            rows->fields = st.fields;
-            undeclared = &st.undeclared;
+            if (readAs.empty()) {
+                rows->fields = st.fields;
+                undeclared = &st.undeclared;
+                kept = &st.typedFields;
+            } else {
+                st.nameTypes(readAs);
+                rows->fields = st.namedFields;
+                undeclared = &st.namedUndeclared;
+                kept = &st.namedTypedFields;
+            }
         }
         while (q->next())
             appendRow(*rows, *undeclared, [q](int i) { return q->value(i); });
         if (q->lastError().isValid()) // a row that could not be read ends nothing quietly
             fail(q->lastError().text(), sql);
-        typeUndeclaredColumns(*rows, *undeclared, once ? nullptr : &st.typedFields);
+        typeUndeclaredColumns(*rows, *undeclared, kept);
     }
     if (!once)
         q->finish(); // a statement left open would hold SQLite's read lock
     return affected;
 }
 
-int Database::execRewritten(const QString& original, const SqlParams& params, RowSet* rows)
+int Database::execRewritten(const QString& original, const SqlParams& params, RowSet* rows,
+                            std::span<const FieldType> readAs)
 {
     reconnectIfLost();
     if (!open_)
@@ -1089,8 +1149,8 @@ int Database::execRewritten(const QString& original, const SqlParams& params, Ro
         ++v.writes[st.written];
         ++v.allWrites;
     }
-    const int affected =
-        dialect_.isSQLite() && params.named().isEmpty() ? execSQLite(st, params, rows) : execQuery(st, params, rows);
+    const int affected = dialect_.isSQLite() && params.named().isEmpty() ? execSQLite(st, params, rows, readAs)
+                                                                         : execQuery(st, params, rows, readAs);
     if (schema)
         afterSchemaChange();
     return affected;
@@ -1248,10 +1308,10 @@ void Database::afterSchemaChange()
 
 int Database::Exec(const QString& sql, const SqlParams& params) { return execRewritten(sql, params, nullptr); }
 
-RowSet Database::Select(const QString& sql, const SqlParams& params)
+RowSet Database::Select(const QString& sql, const SqlParams& params, std::span<const FieldType> readAs)
 {
     RowSet rows;
-    execRewritten(sql, params, &rows);
+    execRewritten(sql, params, &rows, readAs);
     return rows;
 }
 
