@@ -918,21 +918,27 @@ void DataSet::readEveryRowWhole()
 
 void DataSet::buildFields(const QVector<FieldDef>& given)
 {
-    // Opened again on the same columns: every field stays as it is.
+    // Opened again on the same columns: every field stays as it is. (A
+    // table read again hands out the list it typed the last time, which the
+    // columns share unless a name had to change.)
     const auto same = [](const FieldDef& a, const FieldDef& b) {
         return a.type == b.type && a.size == b.size && a.name == b.name;
     };
-    if (!given.isEmpty() && std::equal(given.begin(), given.end(), columns_.begin(), columns_.end(), same))
+    if (!given.isEmpty()
+        && ((given.constData() == columns_.constData() && given.size() == columns_.size())
+            || std::equal(given.begin(), given.end(), columns_.begin(), columns_.end(), same)))
         return;
     // A name that comes twice (a join's two "codigo") gets "_1", "_2"...
     QVector<FieldDef> defs = given;
     QSet<QString> used;
-    for (FieldDef& d : defs) {
-        QString name = d.name;
+    for (qsizetype i = 0; i < defs.size(); ++i) {
+        const QString& asGiven = std::as_const(defs)[i].name;
+        QString name = asGiven;
         for (int n = 1; used.contains(NomeEmMinusculas(name)); ++n)
-            name = d.name + QStringLiteral("_%1").arg(n);
+            name = asGiven + QStringLiteral("_%1").arg(n);
         used.insert(NomeEmMinusculas(name));
-        d.name = name;
+        if (name != asGiven)
+            defs[i].name = name;
     }
     columns_ = defs;
     std::vector<std::unique_ptr<Field>> data, extra;
