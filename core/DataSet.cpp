@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -523,6 +524,7 @@ Field& DataSet::AddCalcField(const QString& name, FieldType type, std::function<
     f->index_ = static_cast<int>(fields_.size());
     fieldIndex_.insert(name.toLower(), f->index_);
     fields_.push_back(std::move(f));
+    fieldsVersion_ = nextFieldsVersion();
     return *fields_.back();
 }
 
@@ -537,6 +539,7 @@ Field& DataSet::AddLookupField(const QString& name, FieldType type, const QStrin
     f->index_ = static_cast<int>(fields_.size());
     fieldIndex_.insert(name.toLower(), f->index_);
     fields_.push_back(std::move(f));
+    fieldsVersion_ = nextFieldsVersion();
     return *fields_.back();
 }
 
@@ -982,6 +985,7 @@ void DataSet::buildFields(const QVector<FieldDef>& given)
         fields_[i]->index_ = i;
         fieldIndex_.insert(NomeEmMinusculas(fields_[i]->name_), i);
     }
+    fieldsVersion_ = nextFieldsVersion();
 }
 
 void DataSet::loadRows(RowSet&& rs)
@@ -1401,6 +1405,20 @@ const Row* DataSet::readRow() const
     if (cur_ < 0 || cur_ >= static_cast<int>(rows_.size()))
         return nullptr;
     return &rows_[cur_];
+}
+
+quint64 DataSet::nextFieldsVersion()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+const Row* DataSet::CurrentValues() const
+{
+    if (!Active())
+        return nullptr;
+    const Row* r = readRow();
+    return r && !isNarrow(*r, narrowRows(), columns_.size()) ? r : nullptr;
 }
 
 QVariant DataSet::fieldValue(const Field& f)
