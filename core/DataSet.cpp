@@ -728,7 +728,10 @@ QString DataSet::selectSql(QString* where, SqlParams* params, const Page* page) 
         followCatalogue();
         for (const SelectShape& s : shapes_) {
             if (sameShape(s)) {
-                if (filtered)
+                // (A table's select takes no other values: the filter's list is shared.)
+                if (filtered && params->isEmpty())
+                    *params = SqlParams(filterValues_);
+                else if (filtered)
                     for (const QVariant& v : filterValues_)
                         params->add(v);
                 *where = s.where;

@@ -572,6 +572,7 @@ struct Database::Statement {
     bool fieldsKnown = false;
     QVector<FieldDef> fields;
     std::vector<bool> undeclared;
+    bool anyUndeclared = false;
     // What each column is read as (readTypes of the two above).
     std::vector<FieldType> types;
     // The result's columns as the undeclared ones were last typed by their
@@ -585,6 +586,7 @@ struct Database::Statement {
     std::vector<FieldType> namedAs;
     QVector<FieldDef> namedFields;
     std::vector<bool> namedUndeclared;
+    bool namedAnyUndeclared = false;
     std::vector<FieldType> namedTypes;
     QVector<FieldDef> namedTypedFields;
     void nameTypes(std::span<const FieldType> readAs);
@@ -817,10 +819,11 @@ std::vector<FieldType> readTypes(const QVector<FieldDef>& fields, const std::vec
 // The same as appendRow, straight from SQLite's own statement.
 void appendSqliteRow(RowSet& rs, const std::vector<FieldType>& types, const SqliteStatement& s, TextArena& texts)
 {
-    Row row(qsizetype(types.size()));
-    QVariant* value = row.data();
+    // (Each value made in its place, not assigned over a null one.)
+    Row row;
+    row.reserve(qsizetype(types.size()));
     for (size_t i = 0; i < types.size(); ++i)
-        value[i] = s.valueAs(int(i), types[i], texts);
+        row.emplace_back(s.valueAs(int(i), types[i], texts));
     rs.rows.push_back(std::move(row));
 }
 
@@ -930,6 +933,7 @@ void Database::Statement::knowFields(QVector<FieldDef> f, std::vector<bool> u)
     fields = std::move(f);
     undeclared = std::move(u);
     types = readTypes(fields, undeclared);
+    anyUndeclared = std::find(undeclared.begin(), undeclared.end(), true) != undeclared.end();
     fieldsKnown = true;
     named = false;
 }
@@ -942,6 +946,7 @@ void Database::Statement::nameTypes(std::span<const FieldType> readAs)
     namedFields = fields;
     namedUndeclared = undeclared;
     nameUndeclared(namedFields, namedUndeclared, readAs);
+    namedAnyUndeclared = std::find(namedUndeclared.begin(), namedUndeclared.end(), true) != namedUndeclared.end();
     namedTypes = readTypes(namedFields, namedUndeclared);
     namedTypedFields.clear();
     named = true;
@@ -1001,6 +1006,8 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows, s
     std::vector<FieldType> typesOnce;
     const std::vector<FieldType>* readAsTypes = &st.types;
     QVector<FieldDef>* kept = nullptr;
+    // (A prepared statement's result with no column left to type keeps its own list.)
+    bool byValues = true;
     if (rows) {
         if (s == &once) {
             rows->fields = fieldsOf(once, undeclaredOnce);
@@ -1017,12 +1024,14 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows, s
                 rows->fields = st.fields;
                 undeclared = &st.undeclared;
                 kept = &st.typedFields;
+                byValues = st.anyUndeclared;
             } else {
                 st.nameTypes(readAs);
                 rows->fields = st.namedFields;
                 undeclared = &st.namedUndeclared;
                 readAsTypes = &st.namedTypes;
                 kept = &st.namedTypedFields;
+                byValues = st.namedAnyUndeclared;
             }
         }
     }
@@ -1032,7 +1041,7 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows, s
                          : s->run(given.size(), bindOne, [] {});
     if (!ok)
         fail(s->error(), sql);
-    if (rows)
+    if (rows && byValues)
         typeUndeclaredColumns(*rows, *undeclared, kept);
     return s->changes();
 }
