@@ -579,9 +579,9 @@ struct Database::Statement {
     // values (typeUndeclaredColumns).
     QVector<FieldDef> typedFields;
     void knowFields(QVector<FieldDef> f, std::vector<bool> u);
-    // The same four for a reader that names the types of undeclared
-    // columns (Select's `readAs`, the last list given): those columns read
-    // as named, the others typed by their values as above.
+    // The same for a reader that names the types of undeclared columns
+    // (Select's `readAs`, the last list given): those columns read as
+    // named, the others typed by their values as above.
     bool named = false;
     std::vector<FieldType> namedAs;
     QVector<FieldDef> namedFields;
