@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -334,6 +335,7 @@ void DataSet::SetReadAlongColumns(QVector<ReadAlongColumn> columns, QString join
     readAlongText_.clear();
     shapes_.clear();
     typedShape_.reset();
+    readAsTypes_.clear();
     for (const ReadAlongColumn& c : readAlong_)
         readAlongText_ += QStringLiteral(",%1 AS %2").arg(c.expression, SqlLiteral::identifier(c.name));
     if (Active())
@@ -358,6 +360,18 @@ const std::vector<const ColumnInfo*>& DataSet::readColumns() const
                 readColumns_.push_back(&c);
     }
     return readColumns_;
+}
+
+const std::vector<FieldType>& DataSet::readAsTypes() const
+{
+    followCatalogue();
+    if (readAsTypes_.empty()) {
+        const size_t first = readColumns().size() + (tableInfo().primaryKey.isEmpty() ? 1 : 0);
+        readAsTypes_.assign(first, FieldType::Unknown);
+        for (const ReadAlongColumn& c : readAlong_)
+            readAsTypes_.push_back(c.type);
+    }
+    return readAsTypes_;
 }
 
 void DataSet::SetColumnsReadWithRows(QStringList columns)
@@ -510,6 +524,7 @@ Field& DataSet::AddCalcField(const QString& name, FieldType type, std::function<
     f->index_ = static_cast<int>(fields_.size());
     fieldIndex_.insert(name.toLower(), f->index_);
     fields_.push_back(std::move(f));
+    fieldsVersion_ = nextFieldsVersion();
     return *fields_.back();
 }
 
@@ -524,6 +539,7 @@ Field& DataSet::AddLookupField(const QString& name, FieldType type, const QStrin
     f->index_ = static_cast<int>(fields_.size());
     fieldIndex_.insert(name.toLower(), f->index_);
     fields_.push_back(std::move(f));
+    fieldsVersion_ = nextFieldsVersion();
     return *fields_.back();
 }
 
@@ -599,6 +615,7 @@ void DataSet::forgetCatalogue() const
     readColumns_.clear();
     shapes_.clear();
     typedShape_.reset();
+    readAsTypes_.clear();
 }
 
 void DataSet::followCatalogue() const
@@ -711,7 +728,10 @@ QString DataSet::selectSql(QString* where, SqlParams* params, const Page* page) 
         followCatalogue();
         for (const SelectShape& s : shapes_) {
             if (sameShape(s)) {
-                if (filtered)
+                // (A table's select takes no other values: the filter's list is shared.)
+                if (filtered && params->isEmpty())
+                    *params = SqlParams(filterValues_);
+                else if (filtered)
                     for (const QVariant& v : filterValues_)
                         params->add(v);
                 *where = s.where;
@@ -767,7 +787,11 @@ RowSet DataSet::queryRows(const Page* page)
     QString where;
     SqlParams params;
     const QString sql = selectSql(&where, &params, page);
-    RowSet rs = db.Select(sql, params);
+    // The read-along expressions are read straight as their types (a whole
+    // table's columns: a narrow reading places them elsewhere).
+    const bool namesTypes = kind_ == Kind::Table && !readAlong_.isEmpty() && (page || !readsLater());
+    RowSet rs =
+        db.Select(sql, params, namesTypes ? std::span<const FieldType>(readAsTypes()) : std::span<const FieldType>());
     if (!page) {
         if (readsLater())
             return widened(std::move(rs));
@@ -900,21 +924,27 @@ void DataSet::readEveryRowWhole()
 
 void DataSet::buildFields(const QVector<FieldDef>& given)
 {
-    // Opened again on the same columns: every field stays as it is.
+    // Opened again on the same columns: every field stays as it is. (A
+    // table read again hands out the list it typed the last time, which the
+    // columns share unless a name had to change.)
     const auto same = [](const FieldDef& a, const FieldDef& b) {
         return a.type == b.type && a.size == b.size && a.name == b.name;
     };
-    if (!given.isEmpty() && std::equal(given.begin(), given.end(), columns_.begin(), columns_.end(), same))
+    if (!given.isEmpty()
+        && ((given.constData() == columns_.constData() && given.size() == columns_.size())
+            || std::equal(given.begin(), given.end(), columns_.begin(), columns_.end(), same)))
         return;
     // A name that comes twice (a join's two "codigo") gets "_1", "_2"...
     QVector<FieldDef> defs = given;
     QSet<QString> used;
-    for (FieldDef& d : defs) {
-        QString name = d.name;
+    for (qsizetype i = 0; i < defs.size(); ++i) {
+        const QString& asGiven = std::as_const(defs)[i].name;
+        QString name = asGiven;
         for (int n = 1; used.contains(NomeEmMinusculas(name)); ++n)
-            name = d.name + QStringLiteral("_%1").arg(n);
+            name = asGiven + QStringLiteral("_%1").arg(n);
         used.insert(NomeEmMinusculas(name));
-        d.name = name;
+        if (name != asGiven)
+            defs[i].name = name;
     }
     columns_ = defs;
     std::vector<std::unique_ptr<Field>> data, extra;
@@ -958,6 +988,7 @@ void DataSet::buildFields(const QVector<FieldDef>& given)
         fields_[i]->index_ = i;
         fieldIndex_.insert(NomeEmMinusculas(fields_[i]->name_), i);
     }
+    fieldsVersion_ = nextFieldsVersion();
 }
 
 void DataSet::loadRows(RowSet&& rs)
@@ -1377,6 +1408,20 @@ const Row* DataSet::readRow() const
     if (cur_ < 0 || cur_ >= static_cast<int>(rows_.size()))
         return nullptr;
     return &rows_[cur_];
+}
+
+quint64 DataSet::nextFieldsVersion()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+const Row* DataSet::CurrentValues() const
+{
+    if (!Active())
+        return nullptr;
+    const Row* r = readRow();
+    return r && !isNarrow(*r, narrowRows(), columns_.size()) ? r : nullptr;
 }
 
 QVariant DataSet::fieldValue(const Field& f)

@@ -209,6 +209,15 @@ public:
     Field* FindField(const QString& name);
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field& Fields(int index) { return *fields_.at(index); }
+    // The values of the data fields at the current row, as Value() reads
+    // them, each at its field's place (Fields(i) reads (*row)[i]): for a
+    // caller that reads many fields of every row it comes to. Null when
+    // there is no row, or it was read without some of its columns.
+    const Row* CurrentValues() const;
+    // Changes whenever the list of fields changes, and is never the same for
+    // two data sets: a caller that found fields by name knows by it that
+    // they still stand where it found them.
+    quint64 FieldsVersion() const { return fieldsVersion_; }
     QStringList FieldNames() const;
 
     // Item models and grids: a field's value/text at any row, without moving.
@@ -354,6 +363,10 @@ private:
     QStringList tableColumns_;
     mutable std::vector<const ColumnInfo*> readColumns_;
     const std::vector<const ColumnInfo*>& readColumns() const;
+    // The types a whole reading's columns are read as: the read-along ones'
+    // (after the table's columns and row id, left to the catalogue).
+    mutable std::vector<FieldType> readAsTypes_;
+    const std::vector<FieldType>& readAsTypes() const;
     mutable std::vector<SelectShape> shapes_;
     // The columns of the last table reading: as the data layer gave them,
     // as typed here, and those whose values were converted to their type.
@@ -396,6 +409,8 @@ private:
     QVector<FieldDef> columns_; // stored columns of a row
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<std::unique_ptr<Field>> retired_; // fields of an earlier shape
+    static quint64 nextFieldsVersion();
+    quint64 fieldsVersion_ = nextFieldsVersion();
     QHash<QString, int> fieldIndex_; // lower-case name -> fields_ position
     std::vector<Row> rows_;
     int cur_ = -1;

@@ -575,12 +575,24 @@ struct Database::Statement {
     bool fieldsKnown = false;
     QVector<FieldDef> fields;
     std::vector<bool> undeclared;
+    bool anyUndeclared = false;
     // What each column is read as (readTypes of the two above).
     std::vector<FieldType> types;
     // The result's columns as the undeclared ones were last typed by their
     // values (typeUndeclaredColumns).
     QVector<FieldDef> typedFields;
     void knowFields(QVector<FieldDef> f, std::vector<bool> u);
+    // The same for a reader that names the types of undeclared columns
+    // (Select's `readAs`, the last list given): those columns read as
+    // named, the others typed by their values as above.
+    bool named = false;
+    std::vector<FieldType> namedAs;
+    QVector<FieldDef> namedFields;
+    std::vector<bool> namedUndeclared;
+    bool namedAnyUndeclared = false;
+    std::vector<FieldType> namedTypes;
+    QVector<FieldDef> namedTypedFields;
+    void nameTypes(std::span<const FieldType> readAs);
 
     const ColumnInfo* column(qsizetype pos) const
     {
@@ -815,10 +827,11 @@ std::vector<FieldType> readTypes(const QVector<FieldDef>& fields, const std::vec
 // The same as appendRow, straight from SQLite's own statement.
 void appendSqliteRow(RowSet& rs, const std::vector<FieldType>& types, const SqliteStatement& s, TextArena& texts)
 {
-    Row row(qsizetype(types.size()));
-    QVariant* value = row.data();
+    // (Each value made in its place, not assigned over a null one.)
+    Row row;
+    row.reserve(qsizetype(types.size()));
     for (size_t i = 0; i < types.size(); ++i)
-        value[i] = s.valueAs(int(i), types[i], texts);
+        row.emplace_back(s.valueAs(int(i), types[i], texts));
     rs.rows.push_back(std::move(row));
 }
 
@@ -909,6 +922,18 @@ std::optional<bool> bindPlain(SqliteStatement& s, int p, const QVariant& v, cons
     return bindFed(s, p, v, feedOf(column));
 }
 
+// The undeclared columns `readAs` names a type for take it, and are no
+// longer typed by their values.
+void nameUndeclared(QVector<FieldDef>& fields, std::vector<bool>& undeclared, std::span<const FieldType> readAs)
+{
+    for (size_t i = 0; i < undeclared.size() && i < readAs.size(); ++i) {
+        if (undeclared[i] && readAs[i] != FieldType::Unknown) {
+            fields[qsizetype(i)].type = readAs[i];
+            undeclared[i] = false;
+        }
+    }
+}
+
 } // namespace
 
 void Database::Statement::knowFields(QVector<FieldDef> f, std::vector<bool> u)
@@ -916,7 +941,23 @@ void Database::Statement::knowFields(QVector<FieldDef> f, std::vector<bool> u)
     fields = std::move(f);
     undeclared = std::move(u);
     types = readTypes(fields, undeclared);
+    anyUndeclared = std::find(undeclared.begin(), undeclared.end(), true) != undeclared.end();
     fieldsKnown = true;
+    named = false;
+}
+
+void Database::Statement::nameTypes(std::span<const FieldType> readAs)
+{
+    if (named && std::equal(readAs.begin(), readAs.end(), namedAs.begin(), namedAs.end()))
+        return;
+    namedAs.assign(readAs.begin(), readAs.end());
+    namedFields = fields;
+    namedUndeclared = undeclared;
+    nameUndeclared(namedFields, namedUndeclared, readAs);
+    namedAnyUndeclared = std::find(namedUndeclared.begin(), namedUndeclared.end(), true) != namedUndeclared.end();
+    namedTypes = readTypes(namedFields, namedUndeclared);
+    namedTypedFields.clear();
+    named = true;
 }
 
 void Database::bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params)
@@ -946,7 +987,7 @@ bool Database::bindPositional(SqliteStatement& s, const Statement& st, int p, co
 
 // SQLite with positional values (or none): straight on the engine. A schema
 // change runs once; any other statement stays prepared for the next call.
-int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
+int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows, std::span<const FieldType> readAs)
 {
     const QString& sql = st.rewrite.sql;
     SqliteStatement once;
@@ -954,13 +995,13 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
     if (st.schemaChange) {
         switch (once.prepare(sqliteHandle(ownConnection()), sql, false)) {
         case SqliteStatement::Compiled::Failed: fail(once.error(), sql);
-        case SqliteStatement::Compiled::Nothing: return execQuery(st, params, rows);
+        case SqliteStatement::Compiled::Nothing: return execQuery(st, params, rows, readAs);
         case SqliteStatement::Compiled::Ok: s = &once; break;
         }
     } else {
         prepare(st, false);
         if (st.sqliteBlank)
-            return execQuery(st, params, rows);
+            return execQuery(st, params, rows, readAs);
         s = st.sqlite.get();
     }
 
@@ -970,29 +1011,46 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
 
     std::vector<bool> undeclaredOnce;
     const std::vector<bool>* undeclared = &undeclaredOnce;
+    std::vector<FieldType> typesOnce;
+    const std::vector<FieldType>* readAsTypes = &st.types;
+    QVector<FieldDef>* kept = nullptr;
+    // (A prepared statement's result with no column left to type keeps its own list.)
+    bool byValues = true;
     if (rows) {
         if (s == &once) {
             rows->fields = fieldsOf(once, undeclaredOnce);
+            nameUndeclared(rows->fields, undeclaredOnce, readAs);
+            typesOnce = readTypes(rows->fields, undeclaredOnce);
+            readAsTypes = &typesOnce;
         } else {
             if (!st.fieldsKnown) {
                 std::vector<bool> undeclared;
                 QVector<FieldDef> fields = fieldsOf(*s, undeclared);
                 st.knowFields(std::move(fields), std::move(undeclared));
             }
-            rows->fields = st.fields;
-            undeclared = &st.undeclared;
+            if (readAs.empty()) {
+                rows->fields = st.fields;
+                undeclared = &st.undeclared;
+                kept = &st.typedFields;
+                byValues = st.anyUndeclared;
+            } else {
+                st.nameTypes(readAs);
+                rows->fields = st.namedFields;
+                undeclared = &st.namedUndeclared;
+                readAsTypes = &st.namedTypes;
+                kept = &st.namedTypedFields;
+                byValues = st.namedAnyUndeclared;
+            }
         }
     }
-    const std::vector<FieldType> typesOnce =
-        rows && s == &once ? readTypes(rows->fields, *undeclared) : std::vector<FieldType>();
-    const std::vector<FieldType>& types = s == &once ? typesOnce : st.types;
+    const std::vector<FieldType>& types = *readAsTypes;
     TextArena texts;
     const bool ok = rows ? s->run(given.size(), bindOne, [&] { appendSqliteRow(*rows, types, *s, texts); })
                          : s->run(given.size(), bindOne, [] {});
     if (!ok)
         fail(s->error(), sql);
-    if (rows)
-        typeUndeclaredColumns(*rows, *undeclared, s == &once ? nullptr : &st.typedFields);
+    if (rows && byValues)
+        typeUndeclaredColumns(*rows, *undeclared, kept);
     return s->changes();
 }
 
@@ -1004,7 +1062,7 @@ int Database::execSQLite(Statement& st, const SqlParams& params, RowSet* rows)
 // straight into the data layer's types, not through the driver's values);
 // what that path cannot send or read exactly as the driver does goes on
 // below.
-int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
+int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows, std::span<const FieldType> readAs)
 {
     const QString& sql = st.rewrite.sql;
     const bool readWithoutValues = rows && params.isEmpty() && !st.placeholders && !st.several;
@@ -1062,29 +1120,40 @@ int Database::execQuery(Statement& st, const SqlParams& params, RowSet* rows)
     if (rows) {
         std::vector<bool> undeclaredOnce;
         const std::vector<bool>* undeclared = &undeclaredOnce;
+        QVector<FieldDef>* kept = nullptr;
         if (once) {
             rows->fields = fieldsOf(*q, dialect_.isSQLite(), undeclaredOnce);
+            nameUndeclared(rows->fields, undeclaredOnce, readAs);
         } else {
             if (!st.fieldsKnown) {
                 std::vector<bool> undeclared;
                 QVector<FieldDef> fields = fieldsOf(*q, dialect_.isSQLite(), undeclared);
                 st.knowFields(std::move(fields), std::move(undeclared));
             }
-            rows->fields = st.fields;
-            undeclared = &st.undeclared;
+            if (readAs.empty()) {
+                rows->fields = st.fields;
+                undeclared = &st.undeclared;
+                kept = &st.typedFields;
+            } else {
+                st.nameTypes(readAs);
+                rows->fields = st.namedFields;
+                undeclared = &st.namedUndeclared;
+                kept = &st.namedTypedFields;
+            }
         }
         while (q->next())
             appendRow(*rows, *undeclared, [q](int i) { return q->value(i); });
         if (q->lastError().isValid()) // a row that could not be read ends nothing quietly
             fail(q->lastError().text(), sql);
-        typeUndeclaredColumns(*rows, *undeclared, once ? nullptr : &st.typedFields);
+        typeUndeclaredColumns(*rows, *undeclared, kept);
     }
     if (!once)
         q->finish(); // a statement left open would hold SQLite's read lock
     return affected;
 }
 
-int Database::execRewritten(const QString& original, const SqlParams& params, RowSet* rows)
+int Database::execRewritten(const QString& original, const SqlParams& params, RowSet* rows,
+                            std::span<const FieldType> readAs)
 {
     reconnectIfLost();
     if (!open_)
@@ -1102,8 +1171,8 @@ int Database::execRewritten(const QString& original, const SqlParams& params, Ro
         ++v.writes[st.written];
         ++v.allWrites;
     }
-    const int affected =
-        dialect_.isSQLite() && params.named().isEmpty() ? execSQLite(st, params, rows) : execQuery(st, params, rows);
+    const int affected = dialect_.isSQLite() && params.named().isEmpty() ? execSQLite(st, params, rows, readAs)
+                                                                         : execQuery(st, params, rows, readAs);
     if (schema)
         afterSchemaChange();
     return affected;
@@ -1269,10 +1338,10 @@ void Database::afterSchemaChange()
 
 int Database::Exec(const QString& sql, const SqlParams& params) { return execRewritten(sql, params, nullptr); }
 
-RowSet Database::Select(const QString& sql, const SqlParams& params)
+RowSet Database::Select(const QString& sql, const SqlParams& params, std::span<const FieldType> readAs)
 {
     RowSet rows;
-    execRewritten(sql, params, &rows);
+    execRewritten(sql, params, &rows, readAs);
     return rows;
 }
 

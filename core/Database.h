@@ -73,8 +73,12 @@ public:
 
     // One statement; returns the number of rows it changed.
     int Exec(const QString& sql, const SqlParams& params = {});
-    // The rows of one SELECT.
-    RowSet Select(const QString& sql, const SqlParams& params = {});
+    // The rows of one SELECT. A column the engine declares no type for (an
+    // expression on SQLite) is typed by the values it holds, unless `readAs`
+    // names a type for its place (Unknown: none): then its values are read
+    // straight as that type, as a caller that would convert them to it
+    // anyway has them, and its field has that type.
+    RowSet Select(const QString& sql, const SqlParams& params = {}, std::span<const FieldType> readAs = {});
     // First column of the first row; null when there is no row.
     QVariant SelectValue(const QString& sql, const SqlParams& params = {});
     // Several statements separated by ';' (outside quotes), all or none:
@@ -150,8 +154,9 @@ private:
     Statement& statement(const QString& sql);
     void prepare(Statement& st, bool viaDriver);
     void forgetStatements();
-    int execRewritten(const QString& original, const SqlParams& params, RowSet* rows);
-    int execSQLite(Statement& st, const SqlParams& params, RowSet* rows);
+    int execRewritten(const QString& original, const SqlParams& params, RowSet* rows,
+                      std::span<const FieldType> readAs = {});
+    int execSQLite(Statement& st, const SqlParams& params, RowSet* rows, std::span<const FieldType> readAs);
     // Binds value p (from 1) of `count` on `s` as bindValue's engine form
     // would be: the plain cases straight, the others converted and kept in
     // `held` until the run is over.
@@ -160,7 +165,7 @@ private:
     // Makes `r` point at its statement, prepared; false when its runs must
     // take the general road (not SQLite, a schema change, a pragma).
     bool findRepeated(Repeated& r);
-    int execQuery(Statement& st, const SqlParams& params, RowSet* rows);
+    int execQuery(Statement& st, const SqlParams& params, RowSet* rows, std::span<const FieldType> readAs = {});
     void bindAndRun(QSqlQuery& q, const Statement& st, const SqlParams& params);
     // By value: a failure may close the connection, and the statements with it.
     [[noreturn]] void fail(QString message, QString sql);

@@ -20,17 +20,37 @@
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
+#include <numeric>
 #include <optional>
 
 namespace {
 
-QString texto(const Row& r, int i)
+// The values an item line takes of its product, in the order of Coluna
+// below: where each sits in a row read with the product.
+class ValoresDaLinha {
+public:
+    void mostra(const Row& linha, const int* lugares)
+    {
+        linha_ = &linha;
+        lugares_ = lugares;
+    }
+    const QVariant& at(int coluna) const { return (*linha_)[lugares_[coluna]]; }
+
+private:
+    const Row* linha_ = nullptr;
+    const int* lugares_ = nullptr;
+};
+
+// Value i of a row (or of a line's values) as text, as a number.
+template <typename Linha> QString texto(const Linha& r, int i)
 {
     const QVariant& v = r.at(i);
     return v.isNull() ? QString() : v.toString();
 }
-double numero(const Row& r, int i)
+template <typename Linha> double numero(const Linha& r, int i)
 {
     const QVariant& v = r.at(i);
     return v.isNull() ? 0.0 : v.toDouble();
@@ -118,44 +138,50 @@ enum Coluna {
     cCfImp
 };
 
+// The places of the line's values in the sale cursor's rows (those of the
+// fields of their names), found once per list of fields; null when one is
+// not a stored column the row holds.
+const int* lugaresNoCursor(DataSet& t, const Row& linha, const QVector<DataSet::ReadAlongColumn>& juntas)
+{
+    static quint64 versao = 0;
+    static std::vector<int> lugares;
+    static int alem = 0; // the row's width they need
+    if (versao != t.FieldsVersion()) {
+        lugares.clear();
+        alem = 0;
+        const auto acha = [&t](const QString& nome) {
+            const Field& campo = t.FieldByName(nome);
+            int lugar = 0;
+            while (&t.Fields(lugar) != &campo)
+                ++lugar;
+            // (A field that is not a stored column stands nowhere in the row.)
+            lugares.push_back(campo.Kind() == FieldKind::Data ? lugar : -1);
+            alem = campo.Kind() == FieldKind::Data ? std::max(alem, lugar + 1) : std::numeric_limits<int>::max();
+        };
+        for (const char* coluna : ColunasDaLinha)
+            acha(QString::fromLatin1(coluna));
+        for (const DataSet::ReadAlongColumn& c : juntas)
+            acha(c.name);
+        versao = t.FieldsVersion();
+    }
+    return alem <= linha.size() ? lugares.data() : nullptr;
+}
+
 // The line's values of the product `codigo` into `r`: from the row the sale's
 // cursor read when it stands on it, else in one keyed select of the same
-// columns. False when there is no such product.
-bool valoresDaLinha(qlonglong codigo, Row& r)
+// columns (the row kept in `lida`). False when there is no such product.
+bool valoresDaLinha(qlonglong codigo, ValoresDaLinha& r, Row& lida)
 {
     const bool postgres = dm().dbdados.dialect().isPostgres();
     const LeituraDaLinhaDoProduto& leitura = ColunasDaLinhaDoProduto(postgres);
-    const QVector<DataSet::ReadAlongColumn>& juntas = leitura.colunas;
     if (ProdutoVendaAtual(codigo)) {
-        static const QStringList nomes = [&juntas] {
-            QStringList n;
-            for (const char* coluna : ColunasDaLinha)
-                n << QString::fromLatin1(coluna);
-            for (const DataSet::ReadAlongColumn& c : juntas)
-                n << c.name;
-            return n;
-        }();
-        // Where each field stood when last looked up by name: while a field
-        // of that name is still there, no name is looked up again.
-        struct Lugar {
-            int posicao = -1;
-            const Field* campo = nullptr;
-            QString nome; // as the field has it
-        };
-        static std::vector<Lugar> lugares(size_t(nomes.size()));
         DataSet& t = tblprodvenda();
-        r.resize(nomes.size());
-        for (qsizetype i = 0; i < nomes.size(); ++i) {
-            Lugar& l = lugares[size_t(i)];
-            if (l.posicao < 0 || l.posicao >= t.FieldCount() || &t.Fields(l.posicao) != l.campo
-                || l.campo->FieldName() != l.nome) {
-                l.campo = &t.FieldByName(nomes[i]);
-                for (l.posicao = 0; &t.Fields(l.posicao) != l.campo; ++l.posicao) {}
-                l.nome = l.campo->FieldName();
+        if (const Row* linha = t.CurrentValues()) {
+            if (const int* lugares = lugaresNoCursor(t, *linha, leitura.colunas)) {
+                r.mostra(*linha, lugares);
+                return true;
             }
-            r[i] = l.campo->Value();
         }
-        return true;
     }
     const auto texto = [&leitura] {
         QStringList colunas;
@@ -177,7 +203,13 @@ bool valoresDaLinha(qlonglong codigo, Row& r)
     RowSet rs = dm().dbdados.Select(sql, {codigo});
     if (rs.rows.empty())
         return false;
-    r = std::move(rs.rows.front());
+    lida = std::move(rs.rows.front());
+    static const std::vector<int> emOrdem = [&leitura] {
+        std::vector<int> lugares(std::size(ColunasDaLinha) + size_t(leitura.colunas.size()));
+        std::iota(lugares.begin(), lugares.end(), 0);
+        return lugares;
+    }();
+    r.mostra(lida, emOrdem.data());
     return true;
 }
 
@@ -193,8 +225,9 @@ bool semPromocoes(qlonglong codigo)
 bool CarregarProdutoItem(const QString& codigo, double preco)
 {
     // (Kept from line to line: its values are only replaced.)
-    thread_local Row r;
-    if (!valoresDaLinha(CodigoDoTexto(codigo), r))
+    thread_local Row lida;
+    ValoresDaLinha r;
+    if (!valoresDaLinha(CodigoDoTexto(codigo), r, lida))
         return false;
     TerminalState& s = terminal();
     TItem_Venda_NFCe& v = s.Venda_Produto;
