@@ -210,9 +210,9 @@ public:
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     Field& Fields(int index) { return *fields_.at(index); }
     // The values of the data fields at the current row, as Value() reads
-    // them, each at its field's place (Fields(i) reads (*row)[i]): for a
-    // caller that reads many fields of every row it comes to. Null when
-    // there is no row, or it was read without some of its columns.
+    // them, each at its field's Column(): for a caller that reads many
+    // fields of every row it comes to. Null when there is no row, or it was
+    // read without some of its columns.
     const Row* CurrentValues() const;
     // Changes whenever the list of fields changes, and is never the same for
     // two data sets: a caller that found fields by name knows by it that

@@ -24,6 +24,9 @@ public:
     FieldType DataType() const { return type_; }
     int Size() const { return size_; }
     FieldKind Kind() const { return kind_; }
+    // Where a data field's value stands in its data set's stored rows (-1:
+    // none, as for a calculated or lookup field).
+    int Column() const { return column_; }
     DataSet& DataSetOwner() const { return *owner_; }
 
     // Reading (at the current row; NULL reads as "", 0, false).

@@ -150,13 +150,10 @@ const int* lugaresNoCursor(DataSet& t, const Row& linha, const QVector<DataSet::
         lugares.clear();
         alem = 0;
         const auto acha = [&t](const QString& nome) {
-            const Field& campo = t.FieldByName(nome);
-            int lugar = 0;
-            while (&t.Fields(lugar) != &campo)
-                ++lugar;
             // (A field that is not a stored column stands nowhere in the row.)
-            lugares.push_back(campo.Kind() == FieldKind::Data ? lugar : -1);
-            alem = campo.Kind() == FieldKind::Data ? std::max(alem, lugar + 1) : std::numeric_limits<int>::max();
+            const int lugar = t.FieldByName(nome).Column();
+            lugares.push_back(lugar);
+            alem = lugar >= 0 ? std::max(alem, lugar + 1) : std::numeric_limits<int>::max();
         };
         for (const char* coluna : ColunasDaLinha)
             acha(QString::fromLatin1(coluna));
