@@ -16,6 +16,7 @@
 #include "pos/ClienteVenda.h"
 #include "pos/ContaCliente.h"
 #include "pos/DesfazimentoVenda.h"
+#include "pos/DocumentoDaVenda.h"
 #include "pos/GravacaoVenda.h"
 #include "pos/ItemVenda.h"
 #include "pos/NeighbourServices.h"
@@ -433,6 +434,10 @@ void EmitirNFCeUltimaVenda()
     }
     if (venda.rows.front().value(0).toBool()) {
         aviso(QStringLiteral("Esta venda já tem NFCe emitida !"));
+        return;
+    }
+    if (VendaTemNFe(s.numero_da_ultima_venda)) {
+        aviso(QStringLiteral("Esta venda já tem NFe. A NFCe não pode ser emitida !"));
         return;
     }
     if (!CertificadoParaNFCe())
