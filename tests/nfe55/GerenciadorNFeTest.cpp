@@ -714,6 +714,93 @@ TEST_P(NFeNoGerenciador, AnEventAnswerTheArchiveRefusesWaitsInTemp)
     EXPECT_EQ(alertas(dialogos), QStringList{"Não é possível imprimir o cancelamento !"});
 }
 
+// A cancellation or a correction letter whose answer never comes back: the
+// operator is told the authority did not answer, the note's key is queried
+// and what the authority holds is recorded: the event it registered (the
+// row cancelled, the letter stored, each archived as the authority holds
+// it), or nothing when it holds none or the query gets no answer either.
+TEST_P(NFeNoGerenciador, AnEventWhoseAnswerIsLostIsAskedOfTheAuthority)
+{
+    using Falha = qvtest::FakeSefazStep::Fault;
+    const struct {
+        const char* nome;
+        bool carta;
+        Falha envio;
+        bool consultaSemResposta;
+        bool registrado;
+        const char* linha2; // the start of the verdict's line
+    } casos[] = {
+        {"cancellation registered", false, Falha::AnswerThenClose, false, true,
+         "A consulta da NF-e confirma o cancelamento: 101 "},
+        {"cancellation never arrived", false, Falha::CloseConnection, false, false,
+         "A NF-e não foi cancelada (consulta: 100 "},
+        {"query unanswered too", false, Falha::AnswerThenClose, true, false,
+         "A consulta da NF-e também não teve resposta"},
+        {"letter registered", true, Falha::AnswerThenClose, false, true,
+         "A consulta da NF-e confirma a carta de correção registrada."},
+        {"letter never arrived", true, Falha::CloseConnection, false, false,
+         "A carta de correção não foi registrada (consulta: 100 "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int numero = autorizado();
+        const QString nNF = coluna("nfe", "nNF", numero).toString();
+        const QString cNF = coluna("nfe", "cNF", numero).toString();
+        form().btaplicarClick();
+        sobre(numero);
+        qvtest::FakeSefazStep perdida;
+        perdida.fault = c.envio;
+        sefaz_->script("RecepcaoEvento", perdida);
+        if (c.consultaSemResposta) {
+            qvtest::FakeSefazStep queda;
+            queda.fault = Falha::CloseConnection;
+            sefaz_->script("NfeConsultaProtocolo", queda);
+        }
+        const size_t impressos = danfe_->eventos.size();
+        DialogResponderScope dialogos(responde(true, [&c](QDialog& d) {
+            if (auto* carta = qobject_cast<Tfrmcce*>(&d)) {
+                carta->edtcorrecao->setPlainText("TROCA DO ITEM A PELO ITEM B");
+                carta->btokClick();
+            } else if (auto* cancela = qobject_cast<Tfrmcancelanfe*>(&d)) {
+                cancela->edtmotivo->setText("MERCADORIA DEVOLVIDA PELO CLIENTE");
+                cancela->btokClick();
+            }
+        }));
+        if (c.carta)
+            form().btcartaClick();
+        else
+            form().btcancelanfClick();
+        QStringList veredito;
+        for (const auto& v : dialogos.seen())
+            if (v.texts.value(0).startsWith("A SEFAZ não respondeu"))
+                veredito = v.texts;
+        ASSERT_GE(veredito.size(), 2) << alertas(dialogos).join('|').toStdString();
+        EXPECT_EQ(veredito[0], c.carta ? "A SEFAZ não respondeu à CCe !" : "A SEFAZ não respondeu ao cancelamento !");
+        EXPECT_TRUE(veredito[1].startsWith(QString::fromUtf8(c.linha2))) << veredito[1].toStdString();
+        EXPECT_TRUE(log().contains((c.carta ? "CCe DA NFe. NR." : "CANCELAMENTO DA NFe. NR.") + nNF
+                                   + " SEM RESPOSTA DA SEFAZ"));
+        if (c.carta) {
+            EXPECT_EQ(coluna("nfe_cce", "count(*)", numero).toInt(), c.registrado ? 1 : 0);
+            const QString arquivo = coluna("nfe", "Arquivo_XML_Carta_Correcao", numero).toString();
+            EXPECT_EQ(arquivo.isEmpty(), !c.registrado);
+            if (c.registrado) {
+                const QString xml = LeArquivoTexto(arquivoLocal(arquivo));
+                EXPECT_TRUE(xml.contains("<xCorrecao>TROCA DO ITEM A PELO ITEM B</xCorrecao>")) << xml.toStdString();
+                EXPECT_TRUE(xml.contains("<cStat>135</cStat>"));
+            }
+        } else {
+            EXPECT_EQ(coluna("nfe", "cancelada", numero).toBool(), c.registrado);
+            if (c.registrado) {
+                EXPECT_EQ(coluna("nfe", "Arquivo_XML_Cancelamento", numero).toString(), "canc-" + cNF + ".xml");
+                const QString xml = LeArquivoTexto(arquivoLocal("canc-" + cNF + ".xml"));
+                EXPECT_TRUE(xml.contains("<tpEvento>110111</tpEvento>")) << xml.toStdString();
+                EXPECT_TRUE(xml.contains("<cStat>135</cStat>"));
+            }
+        }
+        EXPECT_EQ(danfe_->eventos.size(), impressos + (c.registrado ? 1 : 0));
+    }
+}
+
 // Whatever zone the machine keeps (UTC, São Paulo's, Manaus'), the
 // correction letter and the cancellation name the true moment in the issuer
 // state's legal offset (São Paulo, -03:00).
