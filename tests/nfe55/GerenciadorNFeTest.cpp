@@ -44,6 +44,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using qvtest::DocumentoTeste;
@@ -798,6 +800,111 @@ TEST_P(NFeNoGerenciador, AnEventWhoseAnswerIsLostIsAskedOfTheAuthority)
             }
         }
         EXPECT_EQ(danfe_->eventos.size(), impressos + (c.registrado ? 1 : 0));
+    }
+}
+
+// A return note (finality "Devolução") of each direction, to a recipient of
+// the shop's state and of another, with items stored under sale codes: the
+// note names the document it returns, says "no payment", declares the
+// return's nature and the return CFOP of its direction (goods bought for
+// resale 202, under tax substitution 411; a return code typed is kept), is
+// authorized, and moves the goods once: in for a customer's return, out to
+// the supplier, a box of twelve as twelve units of its product; asked of the
+// authority again it moves nothing more, and its cancellation undoes it.
+TEST_P(NFeNoGerenciador, AReturnNoteDeclaresTheReturnOfItsDirectionAndMovesTheStock)
+{
+    using qvtest::SaleCatalogue;
+    const QString referenciada = coluna("nfe", "chave", autorizado()).toString();
+    ASSERT_EQ(referenciada.size(), 44);
+    const struct {
+        const char* nome;
+        int tpNF;
+        const char* uf;
+        const char* natOp;
+        const char* natOpNaNota;
+        QStringList cfops;
+    } casos[] = {
+        {"a customer's return", 1, "SP", "VENDA DE MERCADORIA", "DEVOLUCAO DE VENDA", {"1202", "1411", "1202", "1201"}},
+        {"a customer of another state", 1, "RJ", "DEVOLUCAO DE MERCADORIA", "DEVOLUCAO DE MERCADORIA",
+         {"2202", "2411", "2202", "2201"}},
+        {"back to a supplier", 0, "SP", "COMPRA PARA REVENDA", "DEVOLUCAO DE COMPRA", {"5202", "5411", "5202", "5201"}},
+        {"a supplier of another state", 0, "RJ", "DEVOLUCAO", "DEVOLUCAO", {"6202", "6411", "6202", "6201"}},
+    };
+    const int produtos[] = {SaleCatalogue::kArroz, SaleCatalogue::kQueijo, SaleCatalogue::kMinimo};
+    auto estoque = [](int codigo) {
+        return ::dm().dbdados.SelectValue("select coalesce(qtde,0) from produtos where codigo=?", {codigo}).toDouble();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DocumentoTeste d = documentoSimples();
+        d.nfe["nNF"] = 0;
+        d.nfe["finNFe"] = 1;
+        d.nfe["tpNF"] = c.tpNF;
+        d.nfe["natOp"] = c.natOp;
+        d.nfe["uf"] = c.uf;
+        d.nfe["cidade"] = QString::fromLatin1(c.uf) == "RJ" ? "RIO DE JANEIRO" : "SAO PAULO";
+        auto linha = [](int codigo, double qtde, const char* cfop, const char* csosn) {
+            QVariantMap i = item(codigo, qtde, 10);
+            i["cfop"] = cfop;
+            i["csosn"] = csosn;
+            return i;
+        };
+        d.itens = {linha(SaleCatalogue::kArroz, 2, "102", "102"), linha(SaleCatalogue::kQueijo, 1.5, "405", "500"),
+                   linha(SaleCatalogue::kCaixa, 1, "102", "102"), linha(SaleCatalogue::kMinimo, 1, "201", "102")};
+        d.referencias = {QVariantMap{{"tipo", 3}, {"chave_nfe", referenciada}}};
+        const int numero = documento(d);
+        std::map<int, double> antes;
+        for (const int p : produtos)
+            antes[p] = estoque(p);
+        // In for an entry, out for an exit: 2 + a box of 12 of rice, 1,5 kg
+        // of cheese, 1 of the last.
+        const double sinal = c.tpNF == 1 ? 1 : -1;
+        const std::map<int, double> movido{{SaleCatalogue::kArroz, sinal * 14},
+                                           {SaleCatalogue::kQueijo, sinal * 1.5},
+                                           {SaleCatalogue::kMinimo, sinal * 1}};
+        {
+            DialogResponderScope dialogos(responde(true));
+            ASSERT_TRUE(TransmitirNFe(numero));
+            ASSERT_TRUE(coluna("nfe", "enviada", numero).toBool()) << alertas(dialogos).join('|').toStdString();
+        }
+        for (const int p : produtos)
+            EXPECT_DOUBLE_EQ(estoque(p), antes[p] + movido.at(p)) << p;
+
+        const QString xml = LeArquivoTexto(arquivoLocal(coluna("nfe", "Arquivo_XML_Enviado", numero).toString()));
+        QStringList cfops;
+        static const QRegularExpression cfop(QStringLiteral("<CFOP>([0-9]+)</CFOP>"));
+        for (auto m = cfop.globalMatch(xml); m.hasNext();)
+            cfops << m.next().captured(1);
+        EXPECT_EQ(cfops, c.cfops);
+        for (const QString parte :
+             {QStringLiteral("<natOp>%1</natOp>").arg(QString::fromLatin1(c.natOpNaNota)),
+              QStringLiteral("<tpNF>%1</tpNF>").arg(c.tpNF == 1 ? 0 : 1), QStringLiteral("<finNFe>4</finNFe>"),
+              QStringLiteral("<NFref><refNFe>%1</refNFe></NFref>").arg(referenciada),
+              QStringLiteral("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>")})
+            EXPECT_TRUE(xml.contains(parte)) << parte.toStdString() << "\n" << xml.toStdString();
+
+        // Asked of the authority again, the note is recorded again but the
+        // goods do not move a second time.
+        form().btaplicarClick();
+        sobre(numero);
+        {
+            DialogResponderScope dialogos(responde(true));
+            form().btconsultaClick();
+        }
+        for (const int p : produtos)
+            EXPECT_DOUBLE_EQ(estoque(p), antes[p] + movido.at(p)) << p;
+        {
+            DialogResponderScope dialogos(responde(true, [](QDialog& tela) {
+                if (auto* cancela = qobject_cast<Tfrmcancelanfe*>(&tela)) {
+                    cancela->edtmotivo->setText("DEVOLUCAO EMITIDA POR ENGANO");
+                    cancela->btokClick();
+                }
+            }));
+            form().btcancelanfClick();
+        }
+        EXPECT_TRUE(coluna("nfe", "cancelada", numero).toBool());
+        for (const int p : produtos)
+            EXPECT_DOUBLE_EQ(estoque(p), antes[p]) << p;
     }
 }
 
