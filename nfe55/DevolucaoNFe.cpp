@@ -95,8 +95,9 @@ void MovimentarEstoqueDaDevolucao(Database& banco, int numero, EstoqueDaDevoluca
         QStringLiteral("select codigo,qtde from nfe1 where numero=? and codigo is not null order by qv_id"), {numero});
     for (const Row& item : itens.rows) {
         // A package moves its units on the unit product, as a sale does.
-        const RowSet pacote = banco.Select(
-            QStringLiteral("select codigo_da_composicao,qtde from prod1 where codigo=? order by qv_id"), {item.value(0)});
+        const RowSet pacote =
+            banco.Select(QStringLiteral("select codigo_da_composicao,qtde from prod1 where codigo=? order by qv_id"),
+                         {item.value(0)});
         const bool emPacote = !pacote.rows.empty() && !pacote.rows.front().value(0).isNull();
         const QVariant produto = emPacote ? pacote.rows.front().value(0) : item.value(0);
         const double unidades =

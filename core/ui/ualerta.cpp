@@ -20,7 +20,8 @@ Tfrmalerta::Tfrmalerta(QWidget* parent, int screenWidth) : QDialog(parent, Qt::D
     painel = AlertStyle::panel(this, QStringLiteral("painel"), QRect(19, 12, 1209, kPanelHeight));
     alerta1 = AlertStyle::line(this, QStringLiteral("alerta1"), QRect(26, 20, 1195, kLineHeight));
     alerta2 = AlertStyle::line(this, QStringLiteral("alerta2"), QRect(26, 20 + kLineSpacing, 1195, kLineHeight));
-    btok = AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("ENTER - OK"), QRect(818, kButtonTop, 200, 45));
+    btok =
+        AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("ENTER - OK"), QRect(818, kButtonTop, 200, 45));
     btcancela = AlertStyle::button(this, QStringLiteral("btcancela"), QStringLiteral("ESC - Voltar"),
                                    QRect(1028, kButtonTop, 200, 45));
     connect(btok, &QPushButton::clicked, this, &Tfrmalerta::btokClick);

@@ -72,7 +72,8 @@ void AvisarSemResposta(const EventoNaConsulta& consultado, bool cancelada, const
     if (cancelada)
         linha2 = QStringLiteral("A consulta da NF-e confirma o cancelamento: ") + situacao;
     else if (consultado.respondeu)
-        linha2 = QStringLiteral("A NF-e não foi cancelada (consulta: ") + situacao + QStringLiteral("). Tente de novo.");
+        linha2 =
+            QStringLiteral("A NF-e não foi cancelada (consulta: ") + situacao + QStringLiteral("). Tente de novo.");
     else
         linha2 = QStringLiteral("A consulta da NF-e também não teve resposta: tente o cancelamento de novo.");
     MostraAlerta2(QStringLiteral("A SEFAZ não respondeu ao cancelamento !"), linha2, QStringList{erro}, 0);

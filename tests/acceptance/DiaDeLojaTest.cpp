@@ -904,9 +904,9 @@ TEST_P(DiaDeLoja, TheNFeButtonsSaleIsOneDocumentPaidAsTheSaleWas)
     EXPECT_EQ(b.SelectValue("select NFe_numero from cupom where numero=?", {venda}).toInt(),
               nota.rows[0].value(1).toInt());
     const QString xml = LeTextoServidor(PastaXMLNFe(), nota.rows[0].value(2).toString());
-    for (const char* parte : {"<dest><CNPJ>11222333000181</CNPJ>", "<CFOP>5102</CFOP>",
-                              "<CFOP>5405</CFOP>", "<vNF>65.79</vNF>",
-                              "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>65.79</vPag></detPag>"})
+    for (const char* parte :
+         {"<dest><CNPJ>11222333000181</CNPJ>", "<CFOP>5102</CFOP>", "<CFOP>5405</CFOP>", "<vNF>65.79</vNF>",
+          "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>65.79</vPag></detPag>"})
         EXPECT_TRUE(xml.contains(QLatin1String(parte))) << parte << "\n" << xml.toStdString();
     EXPECT_DOUBLE_EQ(estoque(L::kArroz), arroz - 2);
     EXPECT_DOUBLE_EQ(estoque(L::kRefrigerante), refrigerante - 1);
@@ -957,11 +957,14 @@ TEST_P(DiaDeLoja, AReturnOfTheNFeSaleBringsTheGoodsBack)
             EXPECT_TRUE(item->btsalvaprodClick());
             item->btvolta->click();
         } else if (auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data())) {
-            const std::pair<QLineEdit*, const char*> campos[] = {
-                {e->edtcnpj, "11.222.333/0001-81"}, {e->edtnome, "PADARIA BOM PAO LTDA"},
-                {e->edtendereco, "RUA VERGUEIRO"},   {e->edtnro, "100"},
-                {e->edtbairro, "CENTRO"},            {e->edtcidadecliente, "SAO PAULO"},
-                {e->edtufcliente, "SP"},             {e->edtcep, "01000-000"}};
+            const std::pair<QLineEdit*, const char*> campos[] = {{e->edtcnpj, "11.222.333/0001-81"},
+                                                                 {e->edtnome, "PADARIA BOM PAO LTDA"},
+                                                                 {e->edtendereco, "RUA VERGUEIRO"},
+                                                                 {e->edtnro, "100"},
+                                                                 {e->edtbairro, "CENTRO"},
+                                                                 {e->edtcidadecliente, "SAO PAULO"},
+                                                                 {e->edtufcliente, "SP"},
+                                                                 {e->edtcep, "01000-000"}};
             for (const auto& [campo, texto] : campos)
                 campo->setText(QString::fromUtf8(texto));
             ASSERT_TRUE(e->btsalvanfClick());
@@ -990,8 +993,8 @@ TEST_P(DiaDeLoja, AReturnOfTheNFeSaleBringsTheGoodsBack)
     for (const QString& parte :
          {QStringLiteral("<natOp>DEVOLUCAO DE VENDA</natOp>"), QStringLiteral("<tpNF>0</tpNF>"),
           QStringLiteral("<finNFe>4</finNFe>"), QStringLiteral("<NFref><refNFe>") + chave + "</refNFe></NFref>",
-          QStringLiteral("<CFOP>1202</CFOP>"), QStringLiteral("<CFOP>1411</CFOP>"),
-          QStringLiteral("<vNF>37.89</vNF>"), QStringLiteral("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>")})
+          QStringLiteral("<CFOP>1202</CFOP>"), QStringLiteral("<CFOP>1411</CFOP>"), QStringLiteral("<vNF>37.89</vNF>"),
+          QStringLiteral("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>")})
         EXPECT_TRUE(xml.contains(parte)) << parte.toStdString() << "\n" << xml.toStdString();
     EXPECT_DOUBLE_EQ(estoque(L::kArroz), arroz - 2 + 1);
     EXPECT_DOUBLE_EQ(estoque(L::kRefrigerante), refrigerante - 1 + 1);

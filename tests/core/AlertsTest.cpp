@@ -146,9 +146,9 @@ TEST(Alerts, SmallScreensGetTheNarrowLayout)
 // list form gives the list the room. A short text keeps the design size.
 TEST(Alerts, ALongLineWrapsInsideItsBox)
 {
-    const QString rejeicao = QStringLiteral(
-        "539 Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso "
-        "[chNFe: 35260312345678000195550010000000421000000425][nRec:351000000000001]");
+    const QString rejeicao =
+        QStringLiteral("539 Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso "
+                       "[chNFe: 35260312345678000195550010000000421000000425][nRec:351000000000001]");
     auto inteira = [](const QLabel* l) {
         const QRect texto = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width(), 100000),
                                                                  Qt::TextWordWrap | Qt::AlignHCenter, l->text());

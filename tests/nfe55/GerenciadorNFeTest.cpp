@@ -825,7 +825,11 @@ TEST_P(NFeNoGerenciador, AReturnNoteDeclaresTheReturnOfItsDirectionAndMovesTheSt
         QStringList cfops;
     } casos[] = {
         {"a customer's return", 1, "SP", "VENDA DE MERCADORIA", "DEVOLUCAO DE VENDA", {"1202", "1411", "1202", "1201"}},
-        {"a customer of another state", 1, "RJ", "DEVOLUCAO DE MERCADORIA", "DEVOLUCAO DE MERCADORIA",
+        {"a customer of another state",
+         1,
+         "RJ",
+         "DEVOLUCAO DE MERCADORIA",
+         "DEVOLUCAO DE MERCADORIA",
          {"2202", "2411", "2202", "2201"}},
         {"back to a supplier", 0, "SP", "COMPRA PARA REVENDA", "DEVOLUCAO DE COMPRA", {"5202", "5411", "5202", "5201"}},
         {"a supplier of another state", 0, "RJ", "DEVOLUCAO", "DEVOLUCAO", {"6202", "6411", "6202", "6201"}},

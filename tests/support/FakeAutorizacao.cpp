@@ -316,8 +316,8 @@ std::string FakeConsultaProtocoloService::answer(const FakeSefazRequest& request
              + (e.detEvento.empty() ? "<detEvento versao=\"1.00\"><descEvento>" + e.descEvento + "</descEvento><nProt>"
                                           + n.nProt + "</nProt><xJust>" + e.xJust + "</xJust></detEvento>"
                                     : e.detEvento)
-             + "</infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID" + e.nProt
-             + "\"><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic><cOrgao>" + n.chave.substr(0, 2)
+             + "</infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID" + e.nProt + "\"><tpAmb>" + tpAmb
+             + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic><cOrgao>" + n.chave.substr(0, 2)
              + "</cOrgao><cStat>135</cStat><xMotivo>" + motivoDaNota(135) + "</xMotivo><chNFe>" + n.chave
              + "</chNFe><tpEvento>" + e.tpEvento + "</tpEvento><xEvento>" + e.descEvento
              + " registrado</xEvento><nSeqEvento>" + std::to_string(e.nSeqEvento) + "</nSeqEvento><dhRegEvento>"
