@@ -362,25 +362,13 @@ protected:
         janela_->findChild<QAbstractButton*>(QStringLiteral("bttouch"))->click();
     }
 
-    void escolherCliente()
+    // The client whose name starts with `nome` picked on the sales window (F2).
+    void escolherCliente(const char* nome = "JOSE")
     {
-        DialogResponderScope picker([](DialogRequest& r) {
+        DialogResponderScope picker([nome](DialogRequest& r) {
             if (r.name == QLatin1String("Tfrmbuscacli")) {
                 QWidget* grade = r.dialog->findChild<QTableView*>(QStringLiteral("dbgrid"));
-                QTest::keyClicks(grade, "JOSE");
-                QTest::keyClick(grade, Qt::Key_Return);
-            }
-        });
-        janela_->edtrefKeyDown(Qt::Key_F2);
-    }
-
-    // The company client picked on the sales window (F2).
-    void escolherEmpresa()
-    {
-        DialogResponderScope picker([](DialogRequest& r) {
-            if (r.name == QLatin1String("Tfrmbuscacli")) {
-                QWidget* grade = r.dialog->findChild<QTableView*>(QStringLiteral("dbgrid"));
-                QTest::keyClicks(grade, "PADARIA");
+                QTest::keyClicks(grade, nome);
                 QTest::keyClick(grade, Qt::Key_Return);
             }
         });
@@ -394,7 +382,7 @@ protected:
     // windows and alerts seen.
     QStringList venderPorNFe(const QStringList& entradas, const QString& pago, QString* parcelas = nullptr)
     {
-        escolherEmpresa();
+        escolherCliente("PADARIA");
         for (const QString& e : entradas)
             digitar(e);
         QStringList vistos;
