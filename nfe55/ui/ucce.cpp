@@ -209,9 +209,6 @@ bool Tfrmcce::btokClick()
         if (!consultado->procEvento.empty()) {
             cStat = 135;
             registro = consultado->procEvento;
-            // The print-out is the letter registered.
-            eventos.Clear();
-            componente.EventoNFe().LerXMLFromString(registro);
         }
     }
 
@@ -236,6 +233,11 @@ bool Tfrmcce::btokClick()
             tx.commit();
         }
         AtualizarTabelasNFe(numero_);
+        if (consultado) {
+            // The print-out is the letter registered.
+            eventos.Clear();
+            componente.EventoNFe().LerXMLFromString(registro);
+        }
         ImprimeEvento(true);
         if (consultado) {
             currentSound().beep();
