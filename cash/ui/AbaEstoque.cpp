@@ -56,8 +56,11 @@ AbaEstoque::AbaEstoque(Tfrmresumocaixa& tela, QWidget* parent)
                                       {"venda_unitario", "Venda Unit.R$"}},
                                      this);
     colunas->corDaFonte = componentes::apagadoEmVermelho;
-    tela.LigarLayout(*dbgridestoque, *colunas, QStringLiteral("dbgridestoque.cnf"),
-                     [](QTableView& g) { GradeColunas::largura(g, "Descrição", 240); });
+    tela.LigarLayout(*dbgridestoque, *colunas, QStringLiteral("dbgridestoque.cnf"), [](QTableView& g) {
+        GradeColunas::largura(g, "Descrição", 240);
+        // Room for "(inicial)" after the figure.
+        GradeColunas::largura(g, "Qtd.Inventário", 130);
+    });
     colunas->mostraEm(*dbgridestoque);
     tela.LigarGrade(dbgridestoque);
     dbgridestoque->installEventFilter(this);
