@@ -68,7 +68,8 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "nfe1", "ICMS_VL;VL_PROD;VL_BC_ICMS_ST;VL_ICMS_ST;VL_RED_BC;VL_IPI;VL_PIS;VL_COFINS;"
                                    "ICMS_Destinatario_aliq;FCP_Vl;PARTILHA_Perc_Origem;PARTILHA_Perc_Destino;"
                                    "TOTAL_Vl_Prod;ICMS_Vl_ICMS_Destinatario;IBPT_Vl_Tributos;VL_DESCONTO;"
-                                   "vICMSUFDest;vICMSUFRemet;vBCSTRet;vICMSSTRet;pST"},
+                                   "vICMSUFDest;vICMSUFRemet;vBCSTRet;vICMSSTRet;pST;VL_Frete_Distribuido;"
+                                   "VL_Despesas_Distribuido"},
     {DisplayFormat::Money, "nfe2", "valor"},
     {DisplayFormat::Money, "gerencial", "vl_nfe;vl_nfce;vl_nf;vl_compra;vl_saida;vl_saida_fiscal;diferenca_valor"},
     {DisplayFormat::Money, "estoque", "vl_custo_estoque;vl_venda_estoque;vl_compras;vl_vendas;vl_devolucoes"},
@@ -125,11 +126,12 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "tblretorno", "qtde;venda"},
     {DisplayFormat::Quantity, "tblresumoformas", "total"},
     {DisplayFormat::Quantity, "tblcomplementos", "valor"},
+    {DisplayFormat::Quantity, "nfe1", "qtde"},
     // five-decimal text
     {DisplayFormat::FiveDecimals, "vendanfce", "qtde"},
     {DisplayFormat::FiveDecimals, "prod2", "qtde;custo;venda;preco_venda"},
     {DisplayFormat::FiveDecimals, "nfe", "aliquota_aproveitammento_icms"},
-    {DisplayFormat::FiveDecimals, "nfe1", "qtde;desconto;ibpt_aliq_tributos;VL_Frete_Distribuido;VL_Despesas_Distribuido"},
+    {DisplayFormat::FiveDecimals, "nfe1", "desconto;ibpt_aliq_tributos"},
 };
 // clang-format on
 
@@ -333,6 +335,13 @@ const Computed kComputed[] = {
          if (a == 98 || a == 0) return QStringLiteral("ISENÇÃO");
          if (a == 99) return QStringLiteral("NI");
          return FormataValor(a);
+     }},
+    // An NF-e item's whole CFOP: as its note wrote it, else the figure its
+    // note's direction and destination give before the three typed.
+    {"nfe1", "cfop", DisplayFormat::Text,
+     [](const LinhaExibida& r) -> QVariant {
+         const QString completa = r.s(S("cfop_completa")).trimmed();
+         return completa.isEmpty() ? r.s(kDisplayPrefixoCFOP) + r.s(S("cfop")).trimmed() : completa;
      }},
     {"nfe1", "valor_bruto_total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return ValorBrutoTotalItemNFe(r.n(S("qtde")), r.n(S("valor"))); }},

@@ -35,6 +35,7 @@
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/ImpressaoDANFe.h"
 #include "nfe55/ItensDoXMLNFe.h"
+#include "nfe55/ItensNFe.h"
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/NotaPropriaImportada.h"
 #include "nfe55/ParticaoNFe.h"
@@ -310,6 +311,7 @@ void Tfrmgerenciador::abreTabelas()
                          QStringLiteral("cancelada"),
                          QStringLiteral("inutilizada"),
                          QStringLiteral("enviada_contingencia"),
+                         QStringLiteral("tpNF"),
                          QStringLiteral("Total_ICMSTot_vBCST"),
                          QStringLiteral("Total_ICMSTot_vST"),
                          QStringLiteral("arquivo_XML_Antes_de_Enviar"),
@@ -322,7 +324,15 @@ void Tfrmgerenciador::abreTabelas()
     notas_->Open();
     itens_->Open();
     LigaExibicao(*notas_, QStringLiteral("nfe"));
-    LigaExibicao(*itens_, QStringLiteral("nfe1"));
+    // The items show their whole CFOP, the figure of the current note first.
+    DataSet* notas = notas_;
+    const QString ufEmitente = SistemaSettings(dm().dbdados).get(SistemaField::uf);
+    LigaExibicao(*itens_, QStringLiteral("nfe1"), [notas, ufEmitente](const QString& coluna) -> QVariant {
+        if (coluna != kDisplayPrefixoCFOP || !notas->Active() || notas->RecNo() < 1)
+            return {};
+        return PrefixoCFOPNFe(notas->FieldByName(QStringLiteral("tpNF")).Value(),
+                              notas->FieldByName(QStringLiteral("uf")).AsString(), ufEmitente);
+    });
     connect(notas_, &DataSet::scrolled, this, &Tfrmgerenciador::mostraArquivos);
     connect(notas_, &DataSet::rowsReset, this, &Tfrmgerenciador::mostraArquivos);
 }

@@ -1507,9 +1507,9 @@ const NotaDoDia& notaSimples()
     return n;
 }
 // By hand: coffee 10 × 18,90 = 189,00, 9,45 off, 179,55 at 18 % = 32,32; IPI
-// 18,90; ST base (179,55 + 18,90) × 1,40 = 277,83, at 18 % 50,01 less 32,32 =
-// 17,69; rice 111,60 at 18 % = 20,09; vNF 300,60 − 9,45 + 17,69 + 18,90 =
-// 327,74.
+// on the value less the discount 179,55 × 10 % = 17,96 (17,955); ST base
+// (179,55 + 17,96) × 1,40 = 276,51, at 18 % 49,77 less 32,32 = 17,45; rice
+// 111,60 at 18 % = 20,09; vNF 300,60 − 9,45 + 17,45 + 17,96 = 326,56.
 const NotaDoDia& notaComSubstituicao()
 {
     static const NotaDoDia n = {

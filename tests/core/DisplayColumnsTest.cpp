@@ -123,6 +123,10 @@ TEST(DisplayColumns, ProductAndPurchaseFormulas)
         {"nfe1", "valor_desconto_total", nfeItem, M(1.5)},
         {"nfe1", "vl_liquido_total", nfeItem, M(8.5)},
         {"nfe1", "IBPT_Total_Tributos", nfeItem, M(1.2)},
+        // The whole CFOP: the note's figure before the three typed, or as
+        // the note wrote it.
+        {"nfe1", "cfop", {{"cfop", "102"}, {":prefixo_cfop", "6"}}, "6102"},
+        {"nfe1", "cfop", {{"cfop", "102"}, {"cfop_completa", "5405"}, {":prefixo_cfop", "6"}}, "5405"},
         {"movprod", "lucro", {{"valor", 10.0}, {"custo", 4.0}}, M(6)},
         {"movprod1", "lucro", {{"valor", 0.0}, {"custo", 4.0}}, M(0)},
         {"movprod1", "lucro", {{"valor", 10.0}, {"custo", 4.0}}, M(6)},

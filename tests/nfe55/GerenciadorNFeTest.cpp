@@ -340,6 +340,40 @@ TEST_P(ListaNFe, TotalsQuickSearchAndColours)
     }
 }
 
+// The items grid shows each item's whole CFOP (the figure of its note's
+// direction and destination before the three typed, or the one its note
+// wrote when it was rebuilt from the XML) and its quantity with three
+// decimals.
+TEST_P(ListaNFe, TheItemsShowTheWholeCfopAndTheirQuantities)
+{
+    DocumentoTeste d = documentoSimples();
+    d.nfe["dEmi"] = QDate(2026, 3, 8);
+    d.nfe["tpNF"] = 1;
+    d.nfe["uf"] = "RJ";
+    d.nfe["cidade"] = "RIO DE JANEIRO";
+    d.itens = {item(qvtest::SaleCatalogue::kArroz, 2.5, 10), item(qvtest::SaleCatalogue::kArroz, 10, 1)};
+    d.itens[1]["cfop_completa"] = "2949";
+    const int entrada = documento(d);
+    Tfrmgerenciador& f = form();
+    const QAbstractItemModel* m = f.DBGridprodnf->model();
+    const auto colunas = [m](int linha) {
+        QStringList r;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+            if (titulo == QStringLiteral("CFOP") || titulo == QStringLiteral("Qtde"))
+                r << m->index(linha, c).data().toString();
+        }
+        return r;
+    };
+    sobre(enviada_);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(colunas(0), (QStringList{"5102", "1,000"}));
+    sobre(entrada);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(colunas(0), (QStringList{"2102", "2,500"}));
+    EXPECT_EQ(colunas(1), (QStringList{"2949", "10,000"}));
+}
+
 // The items not charged of the whole list come from one statement under the
 // list's filter, not one per listed note.
 TEST_P(ListaNFe, TheItemsNotChargedAreOneStatementForTheWholeList)
