@@ -105,7 +105,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int vezes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int vezes = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
     QTemporaryDir pasta;
     ProgramFolder::set(pasta.path());
     clearProgramExitRequest();

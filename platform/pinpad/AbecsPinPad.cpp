@@ -155,7 +155,7 @@ PinPadCapacidades AbecsPinPad::GetPinPadCapabilities()
     }
     const QList<QByteArray> midias = Valores(d, PP_MFSUP);
     if (!midias.isEmpty()) {
-        const QByteArray m = midias.front();
+        const QByteArray& m = midias.front();
         c.MidiaPNG = m.size() > 0 && m[0] == '1';
         c.MidiaJPG = m.size() > 1 && m[1] == '1';
         c.MidiaGIF = m.size() > 2 && m[2] == '1';
