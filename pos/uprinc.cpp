@@ -920,6 +920,11 @@ void Tfrmprinc::TimerbalancaTimer()
     // sales screen.
     try {
         balanca->LePeso(1000);
+    } catch (const ScaleTimeout&) {
+        // Silence: the weight shown is no longer the platter's.
+        pesoDoItem.semResposta();
+        ShowText(QStringLiteral("edtqtde"), FormataValor5(0).trimmed());
+        ShowText(QStringLiteral("aviso"), pesoDoItem.causa());
     } catch (const ScaleError&) {}
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "pos/BalancaCheckout.h"
 #include "pos/SaleScreenView.h"
 #include "pos/TerminalState.h"
 
@@ -104,6 +105,7 @@ public:
     QTimer* timer; // 15 s: the delivery agenda
     QTimer* Timerbalanca; // the checkout scale, while it is switched on
     std::unique_ptr<Scale> balanca; // the checkout scale (F8)
+    PesoDoItem pesoDoItem; // what the scale said for the item about to be sold
 
     // The form's events.
     void FormCreate();
@@ -230,6 +232,10 @@ private:
     bool verificarRomaneio();
     void codigoInterno(const QString& codigo);
     bool etiquetaBalanca(const QString& codigo);
+    // With the checkout scale on, a located product sold by weight takes the
+    // weight the scale sent for it; false (the cause said, nothing sold) when
+    // there is none.
+    bool quantidadeDaBalanca();
     void venderProduto(const QString& texto, bool caminhoA);
     void venderLocalizado(bool caminhoA, bool limitePreco);
     bool limitePrecoPermite(const QString& recusa);
