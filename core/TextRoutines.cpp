@@ -151,6 +151,21 @@ QString CampoCSV(const QString& texto)
     return u'"' + campo + u'"';
 }
 
+QString CampoCSVSeguro(const QString& texto)
+{
+    static const QString formula = QStringLiteral("=+-@\t\r");
+    if (!texto.isEmpty() && formula.contains(texto.front()))
+        return CampoCSV(u'\'' + texto);
+    return CampoCSV(texto);
+}
+
+QString TextoDigitadoNaBusca(const QString& texto)
+{
+    QString limpo = texto;
+    limpo.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return limpo;
+}
+
 QString NomeEmMinusculas(const QString& nome)
 {
     qsizetype i = 0;
