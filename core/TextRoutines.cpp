@@ -161,8 +161,14 @@ QString CampoCSVSeguro(const QString& texto)
 
 QString TextoDigitadoNaBusca(const QString& texto)
 {
-    QString limpo = texto;
-    limpo.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    QString limpo;
+    limpo.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c.category() != QChar::Other_Control)
+            limpo += c;
+        else if (c.isSpace()) // a line break or a tab separates words, as a blank does
+            limpo += u' ';
+    }
     return limpo;
 }
 

@@ -40,7 +40,8 @@ QString CampoCSV(const QString& texto);
 QString CampoCSVSeguro(const QString& texto);
 // What an operator typed into a search field, without its control
 // characters (a NUL or an escape pasted in is no text to look for, and the
-// database engines refuse a NUL). "AR\0ROZ" -> "ARROZ".
+// database engines refuse a NUL); a line break or a tab separates words as
+// a blank does. "AR\0ROZ" -> "ARROZ", "AR\nROZ" -> "AR ROZ".
 QString TextoDigitadoNaBusca(const QString& texto);
 // Plain upper-case text for fiscal XML, SQL text and searches: Portuguese
 // accented letters to their base letter, "%", "+", quotes and accent marks to

@@ -163,7 +163,7 @@ TEST_P(ReparoXMLNFCe, AForgedOrOversizedNoteIsNotImported)
         // A file no note could fill is refused before it is read.
         QFile grande(pasta_.filePath(QStringLiteral("d-grande.xml")));
         ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(grande.resize(9 * 1024 * 1024));
+        ASSERT_TRUE(grande.resize(qint64{9} * 1024 * 1024));
     }
     // Signed in a second with certificates nobody vouches for: one naming
     // another company, one naming the shop itself.

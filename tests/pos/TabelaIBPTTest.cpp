@@ -289,7 +289,7 @@ TEST_P(TaxTables, ASaleBearsTheTablesRatesForItsOrigin)
     // The rice at 9,50: 9,50 x (13,45 + 7,00 + 0) % = 1,94275 -> 1,94 for
     // national goods; 9,50 x (15,45 + 7,00 + 0) % = 2,13275 -> 2,13 for
     // foreign ones.
-    banco().Exec("update produtos set venda=9.5 where codigo=?", {SaleCatalogue::kArroz});
+    banco().Exec("update produtos set venda=9.5 where codigo=?", {qvtest::SaleCatalogue::kArroz});
     const struct {
         int origem;
         double percentual, valor;
@@ -298,8 +298,8 @@ TEST_P(TaxTables, ASaleBearsTheTablesRatesForItsOrigin)
     int item = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.origem);
-        banco().Exec("update produtos set origem=? where codigo=?", {c.origem, SaleCatalogue::kArroz});
-        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+        banco().Exec("update produtos set origem=? where codigo=?", {c.origem, qvtest::SaleCatalogue::kArroz});
+        ASSERT_TRUE(sellProduct(qvtest::SaleCatalogue::kArroz));
         ++item;
         EXPECT_DOUBLE_EQ(line(item, "total_liquido").toDouble(), 9.5);
         EXPECT_NEAR(line(item, "tributo_percentual").toDouble(), c.percentual, 1e-9);
