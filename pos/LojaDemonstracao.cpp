@@ -10,6 +10,7 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "pos/NotaFornecedorDemonstracao.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/TerminalState.h"
 
@@ -353,6 +354,7 @@ bool SemearLojaDemonstracao(const QString& certificado, const QString& senhaCert
     for (DataSet* row : {&dm().tblsistema, &dm().tblconfignf})
         if (row->Active())
             row->Refresh();
+    SemearNotaFornecedorDemonstracao();
     return true;
 }
 

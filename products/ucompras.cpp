@@ -676,6 +676,7 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
     const bool automatico = PathSettings(dm().dblocal).get(PathField::COMPRA_Cadastrar_Produtos_Automatico);
     int ultima = 0;
     QString motivo; // why the last file was refused
+    bool nota = false; // and whether it held an NF-e
     // One file's import and its matches; false when nothing was imported.
     const auto importa = [&](const QString& arquivo, bool mostrar) {
         const auto etapa = [&](const QString& texto) {
@@ -685,6 +686,7 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
         etapa(S("Carregando o XML..."));
         const ImportacaoCompra r = ImportarCompraNFe(arquivo);
         motivo = r.motivo;
+        nota = r.nota;
         if (r.resultado != ResultadoImportacao::Importada)
             return r.resultado;
         ultima = r.numero;
@@ -713,7 +715,9 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
             // needs no more words.
             if (importa(arquivos.front(), true) == ResultadoImportacao::Recusada) {
                 progresso(QString());
-                const QString texto = S("O arquivo XML não foi selecionado ou não é um arquivo XML válido !");
+                // A note refused is said as what it is, not as a bad file.
+                const QString texto = nota ? S("A NF-e não foi importada !")
+                                           : S("O arquivo XML não foi selecionado ou não é um arquivo XML válido !");
                 if (motivo.isEmpty()) {
                     aviso(texto);
                 } else {

@@ -21,6 +21,7 @@
 #include "tabs/ui/ComponentesComanda.h"
 #include "core/ui/kit/Fields.h"
 #include "core/ui/kit/Widgets.h"
+#include "core/TextRoutines.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -332,7 +333,7 @@ bool Tfrmutilprevendas::moverCodigoDeCartao(QLineEdit* id, QLineEdit* barra)
 
 void Tfrmutilprevendas::edtcodbarraChange()
 {
-    const QString t = edtcodbarra->text().trimmed();
+    const QString t = TextoDigitadoNaBusca(edtcodbarra->text()).trimmed();
     if (t.isEmpty())
         filtrarRegistros(kFiltroPreVendasAbertas);
     else
@@ -344,7 +345,7 @@ void Tfrmutilprevendas::edtidprevendaChange()
 {
     if (movendo_ || moverCodigoDeCartao(edtidprevenda, edtcodbarra))
         return;
-    const QString t = edtidprevenda->text().trimmed();
+    const QString t = TextoDigitadoNaBusca(edtidprevenda->text()).trimmed();
     if (t.isEmpty())
         filtrarRegistros(kFiltroPreVendasAbertas);
     else
@@ -398,8 +399,8 @@ void Tfrmutilprevendas::FiltrarFechados()
 {
     QString filtro = kFiltroFechadas;
     QVariantList valores{TextoParaData(dtiniprevenda->text()), TextoParaData(dtfimprevenda->text())};
-    const QString id = edtidprevendafechada->text().trimmed();
-    const QString barra = edtcodbarrafechado->text().trimmed();
+    const QString id = TextoDigitadoNaBusca(edtidprevendafechada->text()).trimmed();
+    const QString barra = TextoDigitadoNaBusca(edtcodbarrafechado->text()).trimmed();
     if (!id.isEmpty()) {
         filtro.prepend(QStringLiteral("id_pre like ? escape '!' and "));
         valores.prepend(SqlLiteral::likeText(kCe + id) + u'%');

@@ -5,8 +5,8 @@
 // issues no note: a delivery fee charged whichever way it was set, a tab paid
 // in two parts, an order's advance counted once in the drawer, a delivered
 // order's sale undone on the panel, and an order delivered in two parts
-// charged its fee once. Every amount below is worked out from the
-// demo's prices.
+// charged its fee once; the demo's supplier note imported. Every amount
+// below is worked out from the demo's prices.
 #include "app/ProgramStartup.h"
 #include "cash/FigurasTurno.h"
 #include "cash/ui/ucontagem.h"
@@ -25,10 +25,13 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/ualerta.h"
+#include "fiscal/base/ApplicationFolder.h"
 #include "payments/upgto.h"
+#include "products/ucompras.h"
 #include "pos/DesfazimentoVenda.h"
 #include "pos/EtapasProducao.h"
 #include "pos/LojaDemonstracao.h"
+#include "pos/NotaFornecedorDemonstracao.h"
 #include "pos/ubuscafunc.h"
 #include "pos/uid.h"
 #include "pos/uprinc.h"
@@ -49,6 +52,7 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -294,6 +298,69 @@ protected:
     Tfrmprinc* janela_ = nullptr;
     QString dinheiro_;
 };
+
+// The demo's supplier note, seeded with the shop, imports through the
+// purchases screen as the program started in its folder finds it (its
+// authority in the folder's CA file, the schemas the first start
+// installed): the supplier registered, the three items matched to the
+// catalogue by barcode at the note's unit costs (195,00 / 10 = 19,50;
+// 116,00 / 20 = 5,80; 154,80 / 12 = 12,90) and two installments of 232,90
+// (465,80). The same file with an installment changed is refused with the
+// real reason, not as a bad file.
+TEST_P(ContasDaLoja, TheDemosSupplierNoteImportsAndAChangedCopyIsRefusedWithItsReason)
+{
+    qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
+    struct Restaura {
+        ~Restaura() { qvfiscal::DefinirPastaAplicacao(""); }
+    } restaura;
+    const QString nota = ProgramFolder::file(QString::fromLatin1(NotaFornecedorDemonstracao::kArquivo));
+    ASSERT_TRUE(QFile::exists(nota));
+    Tfrmcompras compras;
+    {
+        DialogResponderScope d;
+        compras.ImportarArquivos({nota});
+        EXPECT_TRUE(d.seen().empty()) << d.seen().front().texts.join(u'|').toStdString();
+    }
+    ASSERT_EQ(contar("select count(*) from compra"), 1);
+    const int numero = contar("select numero from compra");
+    const RowSet itens = banco().Select("select codigo,qtde,custo from compra1 where numero=? order by item", {numero});
+    ASSERT_EQ(itens.rows.size(), 3u);
+    const int produtos[] = {L::kArroz, L::kFeijao, L::kCafe};
+    const double qtdes[] = {10, 20, 12}, custos[] = {19.5, 5.8, 12.9};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(itens.rows[i].value(0).toInt(), produtos[i]) << i;
+        EXPECT_DOUBLE_EQ(itens.rows[i].value(1).toDouble(), qtdes[i]) << i;
+        EXPECT_EQ(centavos(itens.rows[i].value(2).toDouble()), centavos(custos[i])) << i;
+    }
+    EXPECT_EQ(centavos(valor("select sum(valor) from compra2 where numero=?", {numero})), 46580);
+    EXPECT_EQ(contar("select count(*) from compra2 where numero=? and valor=232.9", {numero}), 2);
+    EXPECT_EQ(contar("select count(*) from cliente where cnpj=? and fornecedor=true",
+                     {QString::fromLatin1(NotaFornecedorDemonstracao::kCnpj)}),
+              1);
+
+    // An installment of 2.329,00 where the supplier signed 232,90.
+    QFile f(nota);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray texto = f.readAll();
+    f.close();
+    const qsizetype p = texto.lastIndexOf("<vDup>232.90</vDup>");
+    ASSERT_GE(p, 0);
+    texto.replace(p, 19, "<vDup>2329.00</vDup>");
+    const QString mudada = ProgramFolder::file(QStringLiteral("mudada.xml"));
+    QFile m(mudada);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write(texto);
+    m.close();
+    banco().Exec("delete from compra2");
+    banco().Exec("delete from compra1");
+    banco().Exec("delete from compra");
+    DialogResponderScope d;
+    compras.ImportarArquivos({mudada});
+    ASSERT_EQ(d.seen().size(), 1u);
+    EXPECT_EQ(d.seen().front().texts, (QStringList{QStringLiteral("A NF-e não foi importada !"),
+                                                   QString::fromUtf8("a assinatura da nota não confere")}));
+    EXPECT_EQ(contar("select count(*) from compra"), 0);
+}
 
 // A delivery's fee is paid with the products, whichever way it was set: typed
 // on the confirmation, an additional address's own fee picked on the address
