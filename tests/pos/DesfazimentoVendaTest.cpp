@@ -382,6 +382,36 @@ TEST_P(SaleUndo, AnUndoIsRefusedWhenAnItemItPaidCannotOpenAgain)
             EXPECT_FALSE(recorded.calls.join(u'|').contains(QStringLiteral("Cancel")));
         }
     }
+
+    // The item cancelled at another workstation while the card went back:
+    // the journal's transaction finds it and runs nothing of the reversal
+    // (the card stays cancelled at its provider).
+    dm().dbdados.Exec("delete from pre where numero=31");
+    dm().dbdados.Exec("update pre1 set Status_item=0 where item=301");
+    dm().dbdados.Exec("update pre set status=true where numero=30");
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 1));
+    dm().dblocal.Exec("update vendanfce set PRE_Numero=30,PRE_Item=301");
+    const int venda = record({}, {{"DINHEIRO", 0, 5}, {"CARTAO", 7, 5}});
+    recorded.payGoAnswer = [this](const QString&) {
+        dm().dbdados.Exec("update pre1 set Status_item=1 where item=301");
+        return true;
+    };
+    QStringList vistos;
+    DialogResponderScope dialogs([&](DialogRequest& r) {
+        vistos << r.texts.join(QStringLiteral(" | "));
+        sim(r);
+    });
+
+    DesfazerVenda(venda, false, false);
+
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(vistos[0].startsWith(QStringLiteral("Estorno/cancelamento não realizado !")))
+        << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Registro 30: o ítem 301 foi cancelado"))) << vistos[0].toStdString();
+    EXPECT_EQ(count("cupom", QStringLiteral("numero=%1 and coalesce(venda_estornada,false)=false").arg(venda)), 1);
+    EXPECT_EQ(count("pdv1", QStringLiteral("cupom_numero=%1").arg(venda)), 2);
+    EXPECT_EQ(count("pre", "numero=30 and status=false"), 1);
+    EXPECT_TRUE(recorded.calls.join(u'|').contains(QStringLiteral("CancelPayGo")));
 }
 
 TEST_P(SaleUndo, DeletingAnItemOfTheSaleInProgress)
