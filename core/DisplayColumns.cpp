@@ -71,7 +71,7 @@ const FormatGroup kFormats[] = {
                                    "vICMSUFDest;vICMSUFRemet;vBCSTRet;vICMSSTRet;pST"},
     {DisplayFormat::Money, "nfe2", "valor"},
     {DisplayFormat::Money, "gerencial", "vl_nfe;vl_nfce;vl_nf;vl_compra;vl_saida;vl_saida_fiscal;diferenca_valor"},
-    {DisplayFormat::Money, "estoque", "vl_custo_estoque;vl_venda_estoque;vl_compras;vl_vendas"},
+    {DisplayFormat::Money, "estoque", "vl_custo_estoque;vl_venda_estoque;vl_compras;vl_vendas;vl_devolucoes"},
     {DisplayFormat::Money, "prodabc", "custo;venda;lucro;lucratividade;estoque;percentual_acumulado;tributos;SIMPLES"},
     {DisplayFormat::Money, "movprod;movprod1", "estoque;custo;valor;vl_nfce;vl_nfe;vl_orcamento"},
     {DisplayFormat::Money, "comprar", "qtde;custo;venda;custo_medio;qtde_compras;qtde_vendas;media_venda_diaria;"
@@ -108,7 +108,7 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Quantity, "compra1", "qtde;qCom;vl_venda"},
     {DisplayFormat::Quantity, "nfe1", "IPI_Aliquota;PIS_Aliquota;COFINS_Aliquota;pICMSST;pMVAST;pRedBCST;pRedBC;FCP_Aliq"},
     {DisplayFormat::Quantity, "gerencial", "qtde_nfe;qtde_nfce;qtde_nf;qtde_compra;qtde_saida;diferenca_qtde;qtde_saida_fiscal"},
-    {DisplayFormat::Quantity, "estoque", "inventario;compras;vendas;estoque;custo_unitario;venda_unitario"},
+    {DisplayFormat::Quantity, "estoque", "compras;vendas;devolucoes;estoque;custo_unitario;venda_unitario"},
     {DisplayFormat::Quantity, "prodabc", "qtde;percentual_venda"},
     // Quantities sold keep the three decimals a weighed product is sold with.
     {DisplayFormat::Quantity, "movprod;movprod1", "qtde;qtde_nfce;qtde_nfe;qtde_orcamento"},
@@ -308,6 +308,12 @@ const Computed kComputed[] = {
              return QString();
          const QString money = FormataValor(r.n(S("ICMS_PIS_COFINS")));
          return r.has(S("cest")) ? QStringLiteral("(-") + money + QLatin1Char(')') : money;
+     }},
+    // The stock a product started from when no count was made says so.
+    {"estoque", "inventario", DisplayFormat::Text,
+     [](const LinhaExibida& r) -> QVariant {
+         const QString qtde = FormataQtde(r.n(S("inventario"))).trimmed();
+         return FlagDoCampo(r.v(S("contagem"))).value_or(true) ? qtde : qtde + QStringLiteral(" (inicial)");
      }},
     {"movprod", "lucro", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(S("valor")) - r.n(S("custo")); }},

@@ -22,6 +22,7 @@
 #include "nfce/MontagemNFCe.h"
 #include "nfce/ReformaTributaria.h"
 #include "nfce/ResponsavelTecnico.h"
+#include "nfe55/DevolucaoNFe.h"
 #include "nfe55/ItemTax.h"
 #include "nfe55/ItensNFe.h"
 #include "nfe55/TabelasNFe.h"
@@ -132,6 +133,7 @@ NFeMontada MontagemNFe::Montar()
     itens.pGNi = gas.numero("pGNi");
     const Leitura linhas = Ler(QStringLiteral("select * from nfe1 where numero=?") + OrdemDasLinhasNFe(), {numero_});
     const double naoCobrado = MapearItensNFe(n, linhas, itens);
+    AjustarNotaDeDevolucao(n);
 
     n.Total.ICMSTot = TICMSTot{};
     Transporte(n, nfe);

@@ -360,21 +360,23 @@ void RecarregarPagamentosIntegrados(int numero)
 {
     for (const Row& p :
          dm().dbdados
-             .Select(QStringLiteral("select venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,tBand,liquido,cAut,"
-                                    "NSU,E2E,rede,Nome_do_Produto,dup from cupom2 where numero=? and tpIntegra=1 order "
-                                    "by qv_id"),
+             .Select(QStringLiteral("select venc,valor,forma,evento,coalesce(vl_pgto,0)-coalesce(acrescimo_v,0),"
+                                    "tpIntegra,CNPJ,indPag,tBand,liquido,cAut,NSU,E2E,rede,Nome_do_Produto,dup,"
+                                    "acrescimo_p,acrescimo_v from cupom2 where numero=? and tpIntegra=1 order by "
+                                    "qv_id"),
                      {numero})
              .rows) {
         const QDate venc = p.value(0).toDate();
-        // An order's card advance comes back as the advance it is.
+        // An order's card advance comes back as the advance it is; a line
+        // comes back with its surcharge, so the sale is charged it again.
         const QString dup = p.value(15).toString();
         dm().dblocal.Exec(
             QStringLiteral("insert into vendanfce1 (venc,valor_pgto_nfe,forma,evento,valor,tpIntegra,CNPJ,"
-                           "indPag,tBand,liquido,cAut,NSU,E2E,rede,Nome_do_Produto,dup) "
-                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                           "indPag,tBand,liquido,cAut,NSU,E2E,rede,Nome_do_Produto,dup,acrescimo_p,acrescimo_v) "
+                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             {venc.isValid() ? venc : Clock::today(), p.value(1), p.value(2), p.value(3), p.value(4), p.value(5),
              p.value(6), p.value(7), p.value(8), p.value(9), p.value(10), p.value(11), p.value(12), p.value(13),
-             p.value(14), MovimentoDoAdiantamento(dup) ? QVariant(dup) : QVariant()});
+             p.value(14), MovimentoDoAdiantamento(dup) ? QVariant(dup) : QVariant(), p.value(16), p.value(17)});
     }
     tblvenda1().Refresh();
 }

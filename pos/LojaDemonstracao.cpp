@@ -251,6 +251,28 @@ void semearRetaguarda(Database& b)
     NovosCartoesPreVenda(LojaDemonstracao::kCartoesPreVenda);
 }
 
+// The return notes' models beside the first start's sale: a customer's
+// goods coming back (an entry) and goods going back to a supplier (an exit),
+// each with the codes of goods bought for resale (CFOP 202, or 411 under tax
+// substitution, with the direction's figure in front). A product's own tax
+// row still names its codes, so goods sold under substitution return as such.
+void semearOperacoes(Database& b)
+{
+    const struct {
+        const char* descricao;
+        int efeito;
+    } modelos[] = {{"DEVOLUCAO DE VENDA", 1}, {"DEVOLUCAO DE COMPRA", 0}};
+    for (const auto& m : modelos)
+        inserir(b,
+                "insert into operacao (descricao,natureza_da_operacao,finalidade_da_emissao,efeito_entrada_saida,"
+                "transporte_frete_por_conta_de,produtos_cfop,produtos_csosn,produtos_cfop_st,produtos_csosn_st,"
+                "produtos_cfop_interestadual,produtos_csosn_interestadual,produtos_cfop_st_interestadual,"
+                "produtos_csosn_st_interestadual,produtospdif,produtospdifinterest,tributos_transparencia_fiscal,"
+                "aproveitamento_de_credito_ICMS,produtosignorarprod6) "
+                "values (?,?,1,?,3,'202','102','411','500','202','102','411','500',0,0,false,false,false)",
+                {QString::fromLatin1(m.descricao), QString::fromLatin1(m.descricao), m.efeito});
+}
+
 void semearOperador(Database& b)
 {
     inserir(
@@ -320,6 +342,7 @@ bool SemearLojaDemonstracao(const QString& certificado, const QString& senhaCert
         semearProdutos(b);
         semearClientes(b);
         semearFormas(b);
+        semearOperacoes(b);
         semearOperador(b);
         semearRetaguarda(b);
         tx.commit();

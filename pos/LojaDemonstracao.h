@@ -5,7 +5,8 @@
 // with barcodes, taxes and touch-screen order (unit and weighed items, a
 // kit, one with add-ons, a quantity promotion), three clients (one buying on
 // credit with a limit and a due day), the payment forms and installment
-// plans, and an operator with a known password. It is written only into a
+// plans, the NF-e models of a customer's return and a return to a supplier,
+// and an operator with a known password. It is written only into a
 // shop without data of its own, never over a shop in use.
 #include <QString>
 

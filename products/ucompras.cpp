@@ -24,13 +24,13 @@
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
-#include "nfe55/ImpressaoDANFe.h"
 #include "payments/udmfiscal.h"
 #include "platform/report/PrintJob.h"
 #include "platform/sound/Sound.h"
 #include "products/Compras.h"
 #include "products/DistribuicaoCompras.h"
 #include "products/FiltroTeclas.h"
+#include "products/GanchosDosProdutos.h"
 #include "products/ImportacaoCompra.h"
 #include "products/ubuscaprod.h"
 #include "products/ProductTables.h"
@@ -1114,7 +1114,7 @@ void Tfrmcompras::btdanfeClick(bool lancadas)
         if (texto.isEmpty() || !nfe.NotasFiscais().LoadFromString(texto.toStdString())
             || nfe.NotasFiscais().Count() == 0)
             return;
-        ImprimirDANFENFe(false);
+        ImprimirDANFeCompra();
     } catch (const std::exception& e) {
         aviso(QString::fromUtf8(e.what()));
     }

@@ -31,6 +31,7 @@
 #include "fiscal/services/WebServices.h"
 #include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/TelaNFCe.h"
+#include "nfe55/DevolucaoNFe.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/ImpressaoDANFe.h"
 #include "nfe55/ItensDoXMLNFe.h"
@@ -821,6 +822,7 @@ void Tfrmgerenciador::btconsultaClick()
         }
         {
             Transaction tx(dm().dbdados);
+            MovimentarEstoqueDaDevolucao(dm().dbdados, numero, EstoqueDaDevolucao::Autorizada);
             AtualizarLinhaNFe(numero, {{QStringLiteral("enviada"), true},
                                        {QStringLiteral("chave"), chave},
                                        {QStringLiteral("protocolo"), QString::fromStdString(prot.nProt)},
@@ -832,6 +834,7 @@ void Tfrmgerenciador::btconsultaClick()
     } else if (cStat == 101) {
         {
             Transaction tx(dm().dbdados);
+            MovimentarEstoqueDaDevolucao(dm().dbdados, numero, EstoqueDaDevolucao::Cancelada);
             AtualizarLinhaNFe(numero, {{QStringLiteral("cancelada"), true}});
             tx.commit();
         }

@@ -384,8 +384,7 @@ TEST_P(ImpostosNFe, DocumentFromARecordedSaleTakesTheDiscountOutOfTheBase)
     EXPECT_DOUBLE_EQ(coluna("nfe1", "ICMS_VBC", numero).toDouble(), 236.55);
     EXPECT_DOUBLE_EQ(coluna("nfe1", "ICMS_VL", numero).toDouble(), 42.58);
     EXPECT_DOUBLE_EQ(coluna("nfe1", "VL_PIS", numero).toDouble(), 3.90);
-    dm().dbdados.Exec("insert into nfe2 (numero,forma,valor,venc) values (?,'DINHEIRO',236.55,?)",
-                      {numero, Clock::today()});
+    // The sale's payment is the note's: nothing to type.
     const Emitida e = emitir(numero);
     EXPECT_EQ(e.esquema, "");
     EXPECT_EQ(e.regras, "");

@@ -696,7 +696,10 @@ TEST_P(SaleRecording, ANoteNotIssuedDeletesTheSaleAndTheRetryChargesNothingTwice
     setPath("NFCE_Fiscal_NaoFiscal", 0);
     state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
-    addPayment("CARTAO", 7, 30);
+    // 30,00 of the 50,00 by card with 10 % on it (3,00): the card pays
+    // 33,00; the account the other 20,00.
+    dm().dblocal.Exec("insert into vendanfce1 (forma,evento,valor,valor_pgto_nfe,liquido,acrescimo_p,acrescimo_v) "
+                      "values ('CARTAO',7,30,33,33,10,3)");
     addPayment("CONVENIO", 2, 20);
     recorded.nfceAnswer = 4;
     DialogResponderScope dialogs([](DialogRequest& r) {
@@ -711,17 +714,25 @@ TEST_P(SaleRecording, ANoteNotIssuedDeletesTheSaleAndTheRetryChargesNothingTwice
         EXPECT_EQ(count(t), 0) << t;
     EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
     EXPECT_EQ(lineCount(), 1);
-    const RowSet cartao = dm().dblocal.Select("select NSU,tpIntegra,valor_pgto_nfe from vendanfce1");
+    // The card comes back as it was charged, its surcharge with it.
+    const RowSet cartao =
+        dm().dblocal.Select("select NSU,tpIntegra,valor_pgto_nfe,valor,acrescimo_v,liquido from vendanfce1");
     ASSERT_EQ(cartao.rows.size(), 1u);
     EXPECT_EQ(cartao.rows[0].value(0).toString(), "PG1");
-    EXPECT_DOUBLE_EQ(cartao.rows[0].value(2).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(2).toDouble(), 33);
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(3).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(4).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(5).toDouble(), 33);
     EXPECT_EQ(journals("canc_cupom1532_*.txt").size(), 1);
 
     recorded.nfceAnswer = 0;
     addPayment("CONVENIO", 2, 20);
     EXPECT_TRUE(GravarVenda(false));
     EXPECT_EQ(recorded.payGoCount, 1);
-    EXPECT_EQ(count("cupom2", "numero=1533 and NSU='PG1'"), 1);
+    EXPECT_EQ(count("cupom2", "numero=1533 and NSU='PG1' and valor=33 and acrescimo_v=3"), 1);
+    // 50,00 of rice and the card's 3,00: 53,00, as the lines paid.
+    EXPECT_DOUBLE_EQ(value("select encargos from cupom where numero=1533"), 3);
+    EXPECT_DOUBLE_EQ(value("select total from cupom where numero=1533"), 53);
 }
 
 // The note is refused while the database is gone: the recorded sale cannot
