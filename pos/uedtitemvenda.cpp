@@ -99,6 +99,7 @@ Tfrmedtitemvenda::Tfrmedtitemvenda(QWidget* parent) : QDialog(parent)
 void Tfrmedtitemvenda::FormActivate()
 {
     DataSet& venda = tblvenda();
+    linha_ = venda.FieldByName(QStringLiteral("item_na_venda")).Value();
     auto texto = [&venda](const char* c) { return venda.FieldByName(QLatin1String(c)).AsString(); };
     auto numero = [&venda](const char* c) { return venda.FieldByName(QLatin1String(c)).AsFloat(); };
     barra->setText(texto("barra"));
@@ -131,6 +132,11 @@ bool Tfrmedtitemvenda::btsalvarClick()
     }
     const double v = R(u * d / 100);
     DataSet& venda = tblvenda();
+    // The line shown, wherever the sale's lines moved meanwhile.
+    if (!venda.Locate(QStringLiteral("item_na_venda"), linha_)) {
+        reject();
+        return false;
+    }
     venda.Edit();
     venda.FieldByName(QStringLiteral("qtde")).SetAsFloat(q);
     venda.FieldByName(QStringLiteral("valor_unitario")).SetAsFloat(u);

@@ -329,7 +329,8 @@ void Tfrmprinc::criarComponentes()
     dbgridprod->setFont(ui::pointFont(12));
     dbgridprod->verticalHeader()->hide();
     dbgridprod->installEventFilter(this);
-    connect(dbgridprod, &QTableView::doubleClicked, this, Protegido([this] { dbgridprodDblClick(); }));
+    connect(dbgridprod, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& linha) { ExecutaProtegido([&] { dbgridprodDblClick(linha); }); });
     dbgridagenda = componente<QTableView>(centro, "dbgridagenda");
     dbgridagenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgridagenda->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -939,6 +940,7 @@ void Tfrmprinc::btncmClick()
 {
     // The NCM refused for the product of the selected line, corrected in the
     // catalogue and copied into the line.
+    naLinhaDaGrade();
     DataSet& venda = tblvenda();
     const QString codigo = venda.Active() && !venda.IsEmpty()
                                ? venda.FieldByName(QStringLiteral("codigo")).AsString().trimmed()
@@ -954,7 +956,24 @@ void Tfrmprinc::btncmClick()
     venda.Post();
 }
 
-void Tfrmprinc::dbgridprodDblClick() { EditarItemVenda(); }
+void Tfrmprinc::naLinhaDaGrade(const QModelIndex& linha)
+{
+    QModelIndex escolhida = linha;
+    if (!escolhida.isValid() && dbgridprod->selectionModel()) {
+        const QModelIndexList marcadas = dbgridprod->selectionModel()->selectedRows();
+        escolhida = marcadas.isEmpty() ? dbgridprod->currentIndex() : marcadas.front();
+    }
+    DataSet& venda = tblvenda();
+    if (escolhida.isValid() && venda.Active() && escolhida.row() < venda.RecordCount()
+        && venda.RecNo() != escolhida.row() + 1)
+        venda.SetRecNo(escolhida.row() + 1);
+}
+
+void Tfrmprinc::dbgridprodDblClick(const QModelIndex& linha)
+{
+    naLinhaDaGrade(linha);
+    EditarItemVenda();
+}
 
 void Tfrmprinc::btfimClick() { FinalizarPeloBotao(); }
 
@@ -970,7 +989,11 @@ void Tfrmprinc::btcancelamentoClick()
 
 void Tfrmprinc::btcancelavendaClick() { CancelarVendaEmAndamento(); }
 
-void Tfrmprinc::btapagaitemClick() { ApagarItemVenda(); }
+void Tfrmprinc::btapagaitemClick()
+{
+    naLinhaDaGrade();
+    ApagarItemVenda();
+}
 
 bool Tfrmprinc::dbgridprodKey(int key, const QString& text)
 {

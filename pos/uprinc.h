@@ -6,6 +6,7 @@
 #include "core/ui/kit/Style.h"
 
 #include <QMainWindow>
+#include <QModelIndex>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -132,7 +133,9 @@ public:
     void AlternarBalancaCheckout();
     // The scale's reading event.
     void balancaLePeso(double peso);
-    void dbgridprodDblClick();
+    // The item editor of the line double-clicked (`linha`), or of the line
+    // the grid highlights.
+    void dbgridprodDblClick(const QModelIndex& linha = QModelIndex());
     // Finishing and undoing (pos/FinalizacaoVenda.h, pos/DesfazimentoVenda.h).
     void btfimClick();
     void btfimnfceClick();
@@ -217,6 +220,10 @@ private:
     void executarUmaVez();
     void iniciarProgramasExternos();
     void arrumarGradeVenda();
+    // Puts the sale's lines (tblvenda) on `linha`, or on the line the items
+    // grid highlights, so that what acts on the current line acts on the
+    // one the operator chose.
+    void naLinhaDaGrade(const QModelIndex& linha = QModelIndex());
     void aplicarLayoutsGrades();
     void salvarLayoutsGrades();
 
