@@ -177,15 +177,22 @@ const Botao kBotoes[] = {
     {"btreceita", "Último\ncupom", ""},
     {"btcomplementos", "Comple-\nmentos", ""},
     {"btedtcomplementos", "Editar\ncompl.", ""},
-    {"btorcamentos", "Orçamentos", "CTRL+E - Buscar orçamentos"},
+    {"btorcamentos", "CTRL+E\nOrçamentos", "CTRL+E - Buscar orçamentos"},
     {"btbuscacomanda", "Comandas", "Procurar comandas no arquivo"},
     {"btbuscaprevenda", "Pré\nvendas", "Acessar Pré Vendas abertas"},
     {"btbuscapedidos", "Pedidos", "Acessar Pedidos"},
     {"btromaneio", "Romaneio", "Criar romaneio para os produtos"},
-    {"btfimnfce", "NFC-e", "CTRL+N - Encerrar a venda e emitir NFC-e"},
+    {"btfimnfce", "CTRL+N\nNFC-e", "CTRL+N - Encerrar a venda e emitir NFC-e"},
     {"btnfce", "Emitir\nNFC-e", "Emitir / Reimprimir NFCe da última venda"},
     {"btfechar_nfe", "NF-e", "Encerrar venda e emitir NFe (Modelo 55)"},
 };
+
+// The bar's buttons: the least size of each, the space between them and
+// around the rows.
+constexpr int kLarguraBotao = 76;
+constexpr int kAlturaBotao = 62;
+constexpr int kEspacoBotoes = 3;
+constexpr int kMargemBotoes = 4;
 
 // The read-only figures of the sales screen: bold, right-aligned.
 constexpr ui::FieldStyle mostrador(int pontos)
@@ -248,11 +255,16 @@ LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
 
     largura("dbgridprod", at("dbgridprod").width() - dw);
     largura("placa_tipo_de_venda", at("dbgridprod").width());
-    largura("lbtipo_de_venda", at("dbgridprod").width() - 400);
+    largura("lbtipo_de_venda", std::min(480, at("dbgridprod").width() - at("lbtipo_de_venda").left() - 5));
     largura("painel_titulo", at("painel_titulo").width() - dw - 85);
     largura("NFCe_Titulo", at("NFCe_Titulo").width() - dw - 85);
-    largura("painel_cliente", at("painel_cliente").width() - dw);
-    largura("status_cliente", at("status_cliente").width() - dw);
+    // The operator's and the client's panels and the service fee end where
+    // the items grid ends, clear of the finishing buttons beside them.
+    for (const char* nome :
+         {"painel_cliente", "status_cliente", "painel_operador", "usuario_logado_nome", "lbtaxa_servicos"})
+        largura(nome, at(nome).width() - dw);
+    // The add-on note keeps to the grid's right edge.
+    at("pncomplemento").moveLeft(std::max(at("dbgridprod").left(), at("pncomplemento").left() - dw));
     l.fonteTitulo = tela.width() < kDesignWidth ? 24 : 34;
     at("lb_contingencias").moveLeft(at("NFCe_Titulo").left() + at("NFCe_Titulo").width() - 486);
     for (const char* nome : kCantoDireitoInferior)
@@ -262,8 +274,12 @@ LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
     at("dbgridprod").setHeight(at("dbgridprod").height() + dh);
     at("bthelp").moveTopLeft({at("painel_titulo").left() + at("painel_titulo").width() + 6, at("painel_titulo").top()});
     // Components the design anchors to the same edges as their neighbours.
-    at("dbgridagenda").translate(-dw, 0);
-    at("pncomanda").translate(-dw, 0);
+    // The agenda and the loaded tab end above the status line, which a
+    // lower screen moves up.
+    for (const char* nome : {"dbgridagenda", "pncomanda"}) {
+        at(nome).translate(-dw, 0);
+        at(nome).setHeight(at(nome).height() + std::min(0, dh));
+    }
     at("lbtaxa_servicos").translate(0, dh);
     at("barra_progresso").translate(0, dh);
     largura("barra_progresso", at("barra_progresso").width() - dw);
@@ -272,6 +288,15 @@ LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
     largura("ScrollBox1", tela.width());
     at("lbvendedor").moveTopLeft({at("pnrodape").width() - at("lbvendedor").width() - 5, 5});
     largura("aviso", at("pnrodape").width() - at("lbvendedor").width() - 13);
+    // The button bar fills its box without a scroll bar: the rows it needs
+    // for the width, at least two, and the height the box gives each.
+    const int botoes = static_cast<int>(std::size(kBotoes));
+    const int porLinha =
+        std::max(1, (tela.width() - 2 * kMargemBotoes + kEspacoBotoes) / (kLarguraBotao + kEspacoBotoes));
+    const int linhas = std::max(2, (botoes + porLinha - 1) / porLinha);
+    l.botoesPorLinha = (botoes + linhas - 1) / linhas;
+    l.alturaBotao =
+        std::min(kAlturaBotao, (at("ScrollBox1").height() - 2 * kMargemBotoes - (linhas - 1) * kEspacoBotoes) / linhas);
     return l;
 }
 
@@ -356,7 +381,7 @@ void Tfrmprinc::criarComponentes()
     btfim =
         ui::toolButton(centro, "btfim", QStringLiteral("F5 - Finalizar"), QStringLiteral("F5 / F6 - Encerrar a venda"));
     btfim->setFont(ui::pointFont(13, true));
-    btcancelavenda = ui::toolButton(centro, "btcancelavenda", QStringLiteral("Reiniciar venda"),
+    btcancelavenda = ui::toolButton(centro, "btcancelavenda", QStringLiteral("F12 - Reiniciar venda"),
                                     QStringLiteral("F12 - Cancelar a venda em andamento"));
     btcancelavenda->setFont(ui::pointFont(13, true));
 
@@ -458,18 +483,14 @@ void Tfrmprinc::criarBotoes()
     auto* barra = new QWidget;
     barra->setObjectName(QStringLiteral("barra_botoes"));
     auto* grade = new QGridLayout(barra);
-    grade->setContentsMargins(4, 2, 4, 2);
-    grade->setSpacing(3);
-    const int porLinha = (static_cast<int>(std::size(kBotoes)) + 1) / 2;
-    int i = 0;
+    grade->setContentsMargins(kMargemBotoes, kMargemBotoes / 2, kMargemBotoes, kMargemBotoes / 2);
+    grade->setSpacing(kEspacoBotoes);
     for (const Botao& b : kBotoes) {
         QToolButton* bt = ui::toolButton(barra, b.nome, QString::fromUtf8(b.legenda), QString::fromUtf8(b.dica));
         bt->setFont(ui::pointFont(9, true));
-        bt->setMinimumSize(76, 62);
         bt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        grade->addWidget(bt, i / porLinha, i % porLinha);
-        ++i;
     }
+    arrumarBotoes(LayoutParaTela({kDesignWidth, kDesignHeight}), barra);
     ScrollBox1->setWidget(barra);
     ScrollBox1->setWidgetResizable(true);
     connect(barra->findChild<QToolButton*>(QStringLiteral("btncm")), &QToolButton::clicked, this,
@@ -610,6 +631,28 @@ void Tfrmprinc::FormCreate()
     host_varnolt.clear();
 }
 
+void Tfrmprinc::arrumarBotoes(const LayoutPrinc& l, QWidget* barra)
+{
+    auto* grade = static_cast<QGridLayout*>(barra->layout());
+    int i = 0;
+    for (const Botao& b : kBotoes) {
+        auto* bt = barra->findChild<QToolButton*>(QLatin1String(b.nome), Qt::FindDirectChildrenOnly);
+        bt->setMinimumSize(kLarguraBotao, l.alturaBotao);
+        // The kit's glyph goes beside its caption on the lower rows.
+        if (!bt->icon().isNull())
+            bt->setToolButtonStyle(l.alturaBotao < kAlturaBotao ? Qt::ToolButtonTextBesideIcon
+                                                                : Qt::ToolButtonTextUnderIcon);
+        grade->removeWidget(bt);
+        grade->addWidget(bt, i / l.botoesPorLinha, i % l.botoesPorLinha);
+        ++i;
+    }
+    // The rows and columns a wider screen used are given no room now.
+    for (int r = 0; r < grade->rowCount(); ++r)
+        grade->setRowStretch(r, r * l.botoesPorLinha < i ? 1 : 0);
+    for (int c = 0; c < grade->columnCount(); ++c)
+        grade->setColumnStretch(c, c < l.botoesPorLinha ? 1 : 0);
+}
+
 void Tfrmprinc::Relayout(const QSize& telaSize)
 {
     tamanhoTela_ = telaSize;
@@ -617,6 +660,7 @@ void Tfrmprinc::Relayout(const QSize& telaSize)
     for (const auto& [nome, retangulo] : l.geometria)
         if (QWidget* w = findChild<QWidget*>(nome))
             w->setGeometry(retangulo);
+    arrumarBotoes(l, ScrollBox1->widget());
     NFCe_Titulo->setFont(ui::pointFont(l.fonteTitulo, true));
     resize(telaSize.width(), telaSize.height());
     fundo->setGeometry(0, 0, telaSize.width(), telaSize.height() - 20);

@@ -33,6 +33,10 @@ class DataSetModel;
 struct LayoutPrinc {
     std::map<QString, QRect> geometria; // by component name, in its parent's coordinates
     int fonteTitulo = 34; // point size of NFCe_Titulo
+    // The button bar: as many buttons a row as the width takes (two rows on
+    // the design screen, three on a 1024-pixel one), each row's height.
+    int botoesPorLinha = 17;
+    int alturaBotao = 62;
 };
 
 // The sales screen, the program's main window. It is created before the data
@@ -204,6 +208,8 @@ private:
     friend void EncerrarProgramaPelaJanela();
     void criarComponentes();
     void criarBotoes();
+    // The bar's buttons in the rows the layout gives them.
+    static void arrumarBotoes(const LayoutPrinc& l, QWidget* barra);
     // The background picture over the window but its bottom strip, the
     // button bar across it: by the window's own size, which a resize event
     // of the maximizing may not carry yet.

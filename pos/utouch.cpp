@@ -1018,7 +1018,7 @@ void Tfrmtouch::btdadosClick()
 {
     DataSet& venda = tblvenda();
     if (venda.IsEmpty() || venda.FieldByName(QStringLiteral("item_na_venda")).AsInteger() <= 0) {
-        avisar(QStringLiteral("Não foi selecionado ítem para da venda para complementar !"));
+        avisar(QStringLiteral("Não foi selecionado ítem da venda para complementar !"));
     } else {
         const int tipo = venda.FieldByName(QStringLiteral("Tipo_Produto")).AsInteger();
         if (tipo != 0 && tipo != 1)

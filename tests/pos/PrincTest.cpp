@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -137,12 +138,50 @@ TEST(SalesWindowLayout, ControlsFollowTheScreenSize)
     EXPECT_EQ(menor.geometria.at("dbgridprod").width(), desenho.geometria.at("dbgridprod").width() - 86);
     EXPECT_EQ(menor.geometria.at("dbgridprod").height(), desenho.geometria.at("dbgridprod").height() + 256);
     EXPECT_EQ(menor.geometria.at("placa_tipo_de_venda").width(), menor.geometria.at("dbgridprod").width());
-    EXPECT_EQ(menor.geometria.at("lbtipo_de_venda").width(), menor.geometria.at("dbgridprod").width() - 400);
+    EXPECT_EQ(menor.geometria.at("lbtipo_de_venda").width(), 480);
     const QRect titulo = desenho.geometria.at("painel_titulo");
     EXPECT_EQ(desenho.geometria.at("bthelp").topLeft(), QPoint(titulo.left() + titulo.width() + 6, titulo.top()));
     // Everything fits the design screen.
     for (const auto& [nome, r] : desenho.geometria)
         EXPECT_LE(r.right(), 1366) << nome.toStdString();
+}
+
+// On the checkout's screen, on a 15" terminal's 1024 x 768 (whole or less
+// the desktop's bars) and on a taller one, no component of the window
+// covers another (the operator's panel once covered "F5 - Finalizar"), each
+// lies on the screen, and the button bar shows every button without a
+// scroll bar.
+TEST(SalesWindowLayout, NothingOverlapsAndEveryButtonIsInSightOnEveryScreen)
+{
+    const char* const componentes[] = {"painel_titulo",   "bthelp",          "placa_tipo_de_venda",
+                                       "dbgridprod",      "lbtaxa_servicos", "painel_operador",
+                                       "painel_cliente",  "dbgridagenda",    "status",
+                                       "lbqtde",          "lbtotalqtde",     "lbsubtotal",
+                                       "edtqtde",         "btbalanca",       "edtsubtotal",
+                                       "edtref",          "btbuscaprod",     "lbtotal_venda",
+                                       "edttotal",        "btfim",           "btcancelavenda",
+                                       "barra_progresso", "pnrodape"};
+    Tfrmprinc janela;
+    for (const QSize tela : {QSize(1366, 768), QSize(1024, 768), QSize(1024, 700), QSize(1280, 1024)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height()).toStdString());
+        const LayoutPrinc l = Tfrmprinc::LayoutParaTela(tela);
+        for (size_t i = 0; i < std::size(componentes); ++i) {
+            const QRect a = l.geometria.at(QLatin1String(componentes[i]));
+            EXPECT_TRUE(QRect(QPoint(0, 0), tela).contains(a)) << componentes[i];
+            for (size_t j = i + 1; j < std::size(componentes); ++j)
+                EXPECT_FALSE(a.intersects(l.geometria.at(QLatin1String(componentes[j]))))
+                    << componentes[i] << " covers " << componentes[j];
+        }
+        const QRect grade = l.geometria.at("dbgridprod");
+        const QRect nota = l.geometria.at("pncomplemento");
+        EXPECT_TRUE(nota.left() >= grade.left() && nota.right() <= grade.right());
+        janela.Relayout(tela);
+        const QSize barra = janela.ScrollBox1->widget()->minimumSizeHint();
+        EXPECT_LE(barra.width(), janela.ScrollBox1->width());
+        EXPECT_LE(barra.height(), janela.ScrollBox1->height());
+    }
+    EXPECT_EQ(Tfrmprinc::LayoutParaTela({1366, 768}).botoesPorLinha, 17); // two rows on the design screen
+    EXPECT_EQ(Tfrmprinc::LayoutParaTela({1024, 768}).botoesPorLinha, 11); // three on the terminal's
 }
 
 class SalesWindow : public StartupEngines {

@@ -588,7 +588,7 @@ TEST_P(TouchScreen, KeysAndTheButtonsThatOpenOtherScreens)
              f.btdados->click();
          },
          "",
-         {"Não foi selecionado ítem para da venda para complementar !"}},
+         {"Não foi selecionado ítem da venda para complementar !"}},
         {"cash values with the typed amount",
          [&f] {
              QTest::keyClicks(f.edtref, "1250");
