@@ -360,7 +360,11 @@ void Tfrmprinc::criarComponentes()
     dbgridagenda->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgridagenda->verticalHeader()->hide();
     dbgridagenda->setFont(ui::pointFont(10));
-    connect(dbgridagenda, &QTableView::doubleClicked, this, Protegido([this] { dbgridagendaDblClick(); }));
+    // The agenda is looked at, not typed in: a click leaves the keys on the
+    // item field, and a double click anywhere on it opens the deliveries.
+    dbgridagenda->setFocusPolicy(Qt::NoFocus);
+    dbgridagenda->viewport()->installEventFilter(this);
+    dbgridagenda->hide(); // shown by its refresh while there are deliveries
 
     status = ui::label(centro, "status", QStringLiteral("Digitar..."), 16);
     ui::setTone(*status, ui::Tone::Navy);
@@ -1063,6 +1067,10 @@ bool Tfrmprinc::filtrarEvento(QObject* watched, QEvent* event)
     }
     if (watched == edtref && event->type() == QEvent::KeyPress)
         return teclaDoCampo(*static_cast<QKeyEvent*>(event));
+    if (watched == dbgridagenda->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        dbgridagendaDblClick();
+        return true;
+    }
     if (watched == imagem_cabecalho && event->type() == QEvent::MouseButtonDblClick) {
         imagem_cabecalhoDblClick();
         return true;

@@ -198,8 +198,11 @@ QStringList LinhasPedidoEncomenda(int numero)
         << QStringLiteral("Cliente......:") + QString::number(p.inteiro("codigo")) + u' ' + p.texto("nome_cliente")
         << QStringLiteral("Fone Cliente.:") + p.texto("fone_cliente")
         << QStringLiteral("Dt/Hr entrega:") + p.data("data_entrega") + u' ' + p.hora("hora_entrega");
-    if (!p.texto("id2").isEmpty())
-        out << QStringLiteral("Identificacao = ") + p.texto("id2");
+    // The identifier the order was given (an order given none keeps its code there).
+    const QString id = p.texto("id_pre");
+    const QString identificacao = !id.isEmpty() && id != p.texto("id1") ? id : p.texto("id2");
+    if (!identificacao.isEmpty())
+        out << QStringLiteral("Identificacao = ") + identificacao;
     out << Regra(u'=', l.w) << Expandido(CentralizaLinha(QStringLiteral("PEDIDO/ENCOMENDA "), l.e)) << Regra(u'=', l.w);
     out << ItensPre(numero, l.w);
     out << Regra(u'-', l.w)

@@ -152,6 +152,25 @@ TEST_P(SaleDocuments, NetValueLineOfQuotesAndOrders)
     }
 }
 
+// The order voucher names the identifier the order was given when it was
+// saved; an order given none keeps its own code there and shows its
+// second identifier, as before.
+TEST_P(SaleDocuments, TheOrderVoucherShowsTheOrdersIdentifier)
+{
+    const struct {
+        QVariant id_pre;
+        const char* linha;
+    } casos[] = {
+        {QStringLiteral("BOLO DA DONA MARIA"), "Identificacao = BOLO DA DONA MARIA"},
+        {QStringLiteral("5720000000013"), "Identificacao = MESA 3"},
+        {QVariant(), "Identificacao = MESA 3"},
+    };
+    for (const auto& c : casos) {
+        banco().Exec(QStringLiteral("update pre set id_pre=? where numero=6"), {c.id_pre});
+        EXPECT_TRUE(tem(LinhasPedidoEncomenda(6), c.linha)) << c.linha;
+    }
+}
+
 TEST_P(SaleDocuments, OrderAddressBlockOnlyWithDeliveryData)
 {
     EXPECT_FALSE(tem(LinhasPedidoEncomenda(6), "ENDERECO DE ENTREGA"));
