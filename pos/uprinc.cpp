@@ -997,7 +997,12 @@ void Tfrmprinc::btncmClick()
     venda.Post();
 }
 
-void Tfrmprinc::dbgridprodDblClick() { EditarItemVenda(); }
+void Tfrmprinc::dbgridprodDblClick()
+{
+    EditarItemVenda();
+    // Back to the item field: the next code, or F5, goes on with the sale.
+    edtref->setFocus();
+}
 
 void Tfrmprinc::btfimClick() { FinalizarPeloBotao(); }
 
@@ -1024,6 +1029,12 @@ bool Tfrmprinc::dbgridprodKey(int key, const QString& text)
     if (key == Qt::Key_Escape) {
         edtref->setFocus();
         return true;
+    }
+    // The function keys do on the grid what they do on the item field (F9
+    // is the one that came here).
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12 && key != Qt::Key_F9) {
+        edtref->setFocus();
+        return edtrefKeyDown(key, Qt::NoModifier);
     }
     if (key == Qt::Key_Delete) {
         if (auto* bt = findChild<QAbstractButton*>(QStringLiteral("btapagaitem")))

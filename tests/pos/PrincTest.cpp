@@ -607,8 +607,19 @@ TEST_P(SalesWindow, TimersAndTheItemsGrid)
     EXPECT_FALSE(form_->dbgridprodKey(Qt::Key_Plus, "+"));
     EXPECT_EQ(form_->edtref->text(), "7a");
     EXPECT_EQ(form_->edtref->cursorPosition(), 2);
+    // After the item's dialog the keys are the item field's again, and a
+    // function key on the grid is the item field's too.
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->dbgridprod->setFocus();
     EXPECT_TRUE(form_->dbgridprodKey(Qt::Key_Return, "\r"));
     EXPECT_TRUE(neighbours_.calls.contains("EditSaleItem"));
+    EXPECT_EQ(form_->focusWidget(), form_->edtref);
+    form_->dbgridprod->setFocus();
+    const bool consultando = form_->Terminal_Consultar_item;
+    EXPECT_TRUE(form_->dbgridprodKey(Qt::Key_F10, QString()));
+    EXPECT_NE(form_->Terminal_Consultar_item, consultando);
+    EXPECT_EQ(form_->focusWidget(), form_->edtref);
     form_->dbgridagendaDblClick();
     EXPECT_TRUE(neighbours_.calls.contains("ShowDeliveryControl"));
     EXPECT_TRUE(form_->timer->isActive());
