@@ -256,6 +256,13 @@ const Computed kComputed[] = {
      [](const LinhaExibida& r) -> QVariant { return r.n(S("produtos")); }},
     {"pre", "adiantamentos_total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(kDisplayAdvancesTotal); }},
+    // A pre-sale's identifier as the operator typed it: "Ç" marks it in the
+    // table, never on screen.
+    {"pre", "identificador", DisplayFormat::Text,
+     [](const LinhaExibida& r) -> QVariant {
+         const QString id = r.s(S("id_pre"));
+         return id.startsWith(QChar(0xC7)) ? id.mid(1) : id;
+     }},
     {"prod2", "total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * r.n(S("preco_venda")); }},
     {"produtos", "margem", DisplayFormat::Money,

@@ -5,7 +5,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Edição de ítem da compra": quantity, unit price and discount of the
+// "Edição de item da venda": quantity, unit price and discount of the
 // current line of the sale (tblvenda). Price and discount are editable only
 // with right 7; Enter walks the edits and saves from the discount.
 class Tfrmedtitemvenda : public QDialog {

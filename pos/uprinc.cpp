@@ -1108,21 +1108,10 @@ void Tfrmprinc::mostrarGradeVenda()
     if (modeloVenda_)
         return;
     DataSet& venda = tblvenda();
-    // Without a layout file of the shop's own, only the operator's columns,
-    // in their order.
-    const bool semLayout = !QFile::exists(ProgramFolder::file(kLayoutItens));
-    const auto colunas = ColunasVenda();
-    for (const QString& nome : venda.FieldNames()) {
-        Field& f = venda.FieldByName(nome);
-        const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&nome](const ColunaVenda& c) {
-            return nome.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
-        });
-        if (coluna != colunas.end())
-            f.DisplayLabel = QString::fromUtf8(coluna->legenda);
-        else if (semLayout)
-            f.Visible = false;
-    }
-    FormatarCamposVenda(venda);
+    rotularGradeVenda();
+    // Connected before the model is made: a reading that gives the table
+    // new fields has them named and hidden before the grid takes its columns.
+    connect(&venda, &DataSet::rowsReset, this, &Tfrmprinc::rotularGradeVenda);
     modeloVenda_ = new DataSetModel(&venda, this);
     dbgridprod->setModel(modeloVenda_);
     modeloVenda_->followSelection(dbgridprod->selectionModel());
@@ -1132,6 +1121,27 @@ void Tfrmprinc::mostrarGradeVenda()
     connect(modeloVenda_, &QAbstractItemModel::modelReset, this, &Tfrmprinc::arrumarGradeVenda);
     arrumarGradeVenda();
     aplicarLayoutsGrades();
+}
+
+void Tfrmprinc::rotularGradeVenda()
+{
+    DataSet& venda = tblvenda();
+    if (!venda.Active() || venda.FieldsVersion() == camposRotulados_)
+        return;
+    camposRotulados_ = venda.FieldsVersion();
+    // The operator's columns, by their captions; a shop's layout file
+    // gives them their order and widths, never other columns.
+    const auto colunas = ColunasVenda();
+    for (const QString& nome : venda.FieldNames()) {
+        Field& f = venda.FieldByName(nome);
+        const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&nome](const ColunaVenda& c) {
+            return nome.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
+        });
+        f.Visible = coluna != colunas.end();
+        if (f.Visible)
+            f.DisplayLabel = QString::fromUtf8(coluna->legenda);
+    }
+    FormatarCamposVenda(venda);
 }
 
 void Tfrmprinc::arrumarGradeVenda()
@@ -1310,8 +1320,13 @@ void Tfrmprinc::ShowNotice(const QString& caption, int points)
 {
     if (!pnaviso->isVisible() || lugarAviso_.isNull())
         lugarAviso_ = pnaviso->geometry();
-    if (QWidget* area = pnaviso->parentWidget())
-        pnaviso->setGeometry(area->rect());
+    // A plate in the middle of the window, the sale still in sight around
+    // it (and behind the dialogs and the DANFCe that may follow).
+    if (QWidget* area = pnaviso->parentWidget()) {
+        QRect placa(0, 0, std::min(area->width() - 40, 600), 120);
+        placa.moveCenter(area->rect().center());
+        pnaviso->setGeometry(placa);
+    }
     if (auto* texto = pnaviso->findChild<QLabel*>(QStringLiteral("lbaviso"))) {
         texto->setText(caption);
         QFont fonte = texto->font();

@@ -221,6 +221,9 @@ private:
     void executarUmaVez();
     void iniciarProgramasExternos();
     void arrumarGradeVenda();
+    // The items grid's fields named and shown as the operator reads them,
+    // again whenever the table's fields are made anew.
+    void rotularGradeVenda();
     void aplicarLayoutsGrades();
     void salvarLayoutsGrades();
 
@@ -250,6 +253,7 @@ private:
     std::unique_ptr<QLockFile> instancia_;
     QNetworkAccessManager* rede_ = nullptr;
     DataSetModel* modeloVenda_ = nullptr;
+    quint64 camposRotulados_ = 0; // the fields version of tblvenda last named
     QTimer* ativacao_ = nullptr; // queues FormActivate
     QSize tamanhoTela_{kDesignWidth, kDesignHeight}; // the screen the layout was made for
     bool ativando_ = false;

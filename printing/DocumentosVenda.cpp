@@ -147,7 +147,7 @@ void ImprimirComVias(const QStringList& linhas, const QString& documento)
         return;
     for (int n = 2;; ++n) {
         ImprimirTextoComCabecalho(linhas, true);
-        if (!Pergunta(QStringLiteral("Imprimir a ") + QString::number(n) + QStringLiteral("º via do ") + documento
+        if (!Pergunta(QStringLiteral("Imprimir a ") + QString::number(n) + QStringLiteral("ª via do ") + documento
                       + QStringLiteral(" ?!")))
             return;
     }

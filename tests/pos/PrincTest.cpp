@@ -18,6 +18,8 @@
 #include "pos/TotaisVenda.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/ServicosConfiguracao.h"
+#include "core/Field.h"
+#include "pos/SaleTables.h"
 #include "pos/uprinc.h"
 #include "pos/usenha.h"
 #include "pos/uutil.h"
@@ -182,6 +184,20 @@ TEST(SalesWindowLayout, NothingOverlapsAndEveryButtonIsInSightOnEveryScreen)
     }
     EXPECT_EQ(Tfrmprinc::LayoutParaTela({1366, 768}).botoesPorLinha, 17); // two rows on the design screen
     EXPECT_EQ(Tfrmprinc::LayoutParaTela({1024, 768}).botoesPorLinha, 11); // three on the terminal's
+
+    // A notice is a plate in the middle: the sale stays in sight around it
+    // (behind the payment screen and the DANFCe too), and it goes back to
+    // its place.
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    const QRect antes = janela.pnaviso->geometry();
+    janela.ShowNotice(QStringLiteral("Gravando a venda"), 20);
+    const QRect placa = janela.pnaviso->geometry();
+    const QWidget* area = janela.pnaviso->parentWidget();
+    EXPECT_LT(placa.width() * placa.height(), area->width() * area->height() / 4);
+    EXPECT_EQ(placa.center(), area->rect().center());
+    janela.HideNotice();
+    EXPECT_EQ(janela.pnaviso->geometry(), antes);
 }
 
 class SalesWindow : public StartupEngines {
@@ -623,6 +639,38 @@ TEST_P(SalesWindow, TimersAndTheItemsGrid)
     form_->dbgridagendaDblClick();
     EXPECT_TRUE(neighbours_.calls.contains("ShowDeliveryControl"));
     EXPECT_TRUE(form_->timer->isActive());
+}
+
+// The items grid shows the operator's columns by their captions, in the
+// order and widths the shop left them, on the first start and on the next
+// (when the layout file is there), and after every reading of the lines.
+TEST_P(SalesWindow, TheItemsGridKeepsTheOperatorsColumnsAcrossStartsAndReadings)
+{
+    const QStringList operador = {"Ítem", "Código", "Descrição", "Qtde", "UN", "Unitário R$", "Desc. %", "Total R$"};
+    auto cabecalhos = [this] {
+        QStringList out;
+        const QHeaderView* h = form_->dbgridprod->horizontalHeader();
+        for (int v = 0; form_->dbgridprod->model() && v < h->count(); ++v)
+            out << form_->dbgridprod->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+        return out;
+    };
+    activate();
+    EXPECT_EQ(cabecalhos(), operador);
+    form_->dbgridprod->horizontalHeader()->moveSection(3, 2); // the operator puts "Qtde" before "Descrição"
+    form_->FormClose(); // the layout file is written
+    // The next start reads the table into fields of its own: shown, by
+    // their names.
+    for (const QString& nome : tblvenda().FieldNames()) {
+        tblvenda().FieldByName(nome).Visible = true;
+        tblvenda().FieldByName(nome).DisplayLabel = nome;
+    }
+    novaJanela();
+    activate();
+    QStringList trocado = operador;
+    trocado.swapItemsAt(2, 3);
+    EXPECT_EQ(cabecalhos(), trocado);
+    form_->FormActivate(); // after a dialog: the lines read again
+    EXPECT_EQ(cabecalhos(), trocado);
 }
 
 TEST_P(SalesWindow, EveryComponentByName)

@@ -92,15 +92,15 @@ TEST_P(SaleDocuments, QuoteCopiesAreAskedOneAtATime)
     respostas_ = {true, true, false};
     ImprimirOrcamento(5);
     EXPECT_EQ(trabalhos().size(), 2u);
-    EXPECT_EQ(perguntas_, (QStringList{"Deseja imprimir o orçamento ?!", "Imprimir a 2º via do orçamento ?!",
-                                       "Imprimir a 3º via do orçamento ?!"}));
+    EXPECT_EQ(perguntas_, (QStringList{"Deseja imprimir o orçamento ?!", "Imprimir a 2ª via do orçamento ?!",
+                                       "Imprimir a 3ª via do orçamento ?!"}));
 
     perguntas_.clear();
     respostas_ = {true, false};
     ImprimirPedidoEncomenda(6);
     EXPECT_EQ(trabalhos().size(), 3u);
     EXPECT_EQ(perguntas_,
-              (QStringList{"Deseja imprimir o pedido/encomenda ?!", "Imprimir a 2º via do pedido/encomenda ?!"}));
+              (QStringList{"Deseja imprimir o pedido/encomenda ?!", "Imprimir a 2ª via do pedido/encomenda ?!"}));
 }
 
 // The bytes of every document for the Epson (4) and plain-text (5) models.

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,23 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The captions the items grid shows, in the order shown.
+QStringList cabecalhosDaVenda(const Tfrmprinc& f)
+{
+    QStringList out;
+    const QHeaderView* h = f.dbgridprod->horizontalHeader();
+    for (int v = 0; f.dbgridprod->model() && v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!f.dbgridprod->isColumnHidden(c))
+            out << f.dbgridprod->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+} // namespace
+
 TEST_P(TabTerminal, AWaiterSendsItemsToATabAndTheCashierChargesThem)
 {
     ASSERT_EQ(form_->Terminal_Tipo_de_Movimento, 7);
@@ -190,6 +208,7 @@ TEST_P(TabTerminal, AWaiterSendsItemsToATabAndTheCashierChargesThem)
     EXPECT_EQ(form_->edtmesa_comanda->text(), "5");
     EXPECT_EQ(form_->edtconsumo_comanda->text(), "55,00");
     EXPECT_EQ(form_->edttotal->text().trimmed(), "55,00");
+    EXPECT_EQ(cabecalhosDaVenda(*form_).mid(0, 3), (QStringList{"Ítem", "Código", "Descrição"}));
     if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
         qvtest::Fotografar(*form_, "comanda_carregada.png");
 
@@ -369,6 +388,8 @@ TEST_P(TabTerminal, QuoteAndOrderTerminalsPreviewTheirVouchers)
     digitar(id1);
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 2);
     EXPECT_EQ(form_->edttotal->text().trimmed(), "37,00");
+    // The items grid kept its layout through the saves and the load.
+    EXPECT_EQ(cabecalhosDaVenda(*form_).mid(0, 3), (QStringList{"Ítem", "Código", "Descrição"}));
     EXPECT_TRUE(form_->edtref->text().isEmpty());
     TelasAbas::InstalarIdentificacaoPedido({});
 }
