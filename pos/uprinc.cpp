@@ -665,6 +665,8 @@ void Tfrmprinc::Relayout(const QSize& telaSize)
         if (QWidget* w = findChild<QWidget*>(nome))
             w->setGeometry(retangulo);
     arrumarBotoes(l, ScrollBox1->widget());
+    if (modeloVenda_)
+        arrumarGradeVenda();
     NFCe_Titulo->setFont(ui::pointFont(l.fonteTitulo, true));
     resize(telaSize.width(), telaSize.height());
     fundo->setGeometry(0, 0, telaSize.width(), telaSize.height() - 20);
@@ -1153,13 +1155,18 @@ void Tfrmprinc::arrumarGradeVenda()
     }
     QHeaderView* cabecalho = dbgridprod->horizontalHeader();
     const auto colunas = ColunasVenda();
+    // On a narrower screen the columns narrow alike, so the total stays in sight.
+    int soma = 0;
+    for (const ColunaVenda& c : colunas)
+        soma += c.largura;
+    const double escala = std::min(1.0, (dbgridprod->width() - 20) / static_cast<double>(soma));
     for (size_t destino = 0; destino < colunas.size(); ++destino)
         for (int c = 0; c < modeloVenda_->columnCount(); ++c)
             if (modeloVenda_->fieldAt(c)->FieldName().compare(QLatin1String(colunas[destino].campo),
                                                               Qt::CaseInsensitive)
                 == 0) {
                 cabecalho->moveSection(cabecalho->visualIndex(c), static_cast<int>(destino));
-                dbgridprod->setColumnWidth(c, colunas[destino].largura);
+                dbgridprod->setColumnWidth(c, static_cast<int>(colunas[destino].largura * escala));
             }
 }
 

@@ -844,7 +844,8 @@ TEST_P(SalesWindow, TheFirstActivationPaintsTheStillPartsOnce)
 
 // Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
 // under xvfb-run), saves the login dialog and the sales window after login
-// as an operator sees them: `login.png` and `vendas.png`.
+// as an operator sees them: `login.png` and `vendas.png`, and the window on
+// a 1024 x 768 screen, `vendas_1024x768.png`.
 TEST_P(SalesWindow, Screenshots)
 {
     const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
@@ -879,5 +880,9 @@ TEST_P(SalesWindow, Screenshots)
         form_->edtref->setFocus();
         QTest::qWait(200);
         EXPECT_TRUE(form_->grab().save(pasta + "/vendas.png"));
+        // The same window on a 15" terminal's 1024 x 768 screen.
+        form_->resize(1024, 768);
+        QTest::qWait(300);
+        EXPECT_TRUE(form_->grab().save(pasta + "/vendas_1024x768.png"));
     }
 }

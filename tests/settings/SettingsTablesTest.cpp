@@ -669,7 +669,18 @@ TEST_P(SettingsTables, Screenshots)
     setSistema("email", QStringLiteral("contato@paodourado.com.br"));
     setSistema("numero_nfce", 1532);
     setSistema("numero_nfe", 88);
-    setConfignf("serie", QStringLiteral("4A3F9C21"));
+    // The shop's A1 certificate, of an authority the roots name.
+    const TestCertificateAuthority ac("AC DA LOJA v5");
+    const QString pfx = ProgramFolder::file(QStringLiteral("certificado-loja.pfx"));
+    writeFile(pfx.toStdString(),
+              ac.issue(icpBrasilCompany("PANIFICADORA PAO DOURADO LTDA", "12345678000190")).pkcs12("segredo"));
+    const QString raizes = ProgramFolder::file(QStringLiteral("raizes.pem"));
+    writeFile(raizes.toStdString(), ac.certificate().certificatePem());
+    qvfiscal::DefinirArquivoRaizesICPBrasil(raizes.toStdString());
+    struct Volta {
+        ~Volta() { qvfiscal::DefinirArquivoRaizesICPBrasil({}); }
+    } volta;
+    setConfignf("serie", pfx);
     setConfignf("senha", SecretStore::protect(QStringLiteral("segredo"), SecretKey::Shop));
     setConfignf("nfce_token", SecretStore::protect(QStringLiteral("A1B2C3D4E5F6"), SecretKey::Shop));
     setConfignf("nfce_id_token", QStringLiteral("000001"));
