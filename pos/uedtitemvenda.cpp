@@ -31,11 +31,11 @@ double R(double x) { return ArredondaABNT(x, 5); }
 Tfrmedtitemvenda::Tfrmedtitemvenda(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmedtitemvenda"));
-    setWindowTitle(QStringLiteral("Edição de ítem da compra"));
+    setWindowTitle(QStringLiteral("Edição de item da venda"));
     QFont f = font();
     f.setPointSize(13);
     setFont(f);
-    auto* titulo = ui::titleBar(this, QStringLiteral("Edição de ítem da compra"), ui::TitleSize::Normal, "lbtitulo");
+    auto* titulo = ui::titleBar(this, QStringLiteral("Edição de item da venda"), ui::TitleSize::Normal, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
     auto campo = [this](const char* nome, bool leitura) {
         auto* e = new QLineEdit(this);

@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Edição de ítem da compra": quantity, unit price and discount of the line
+// "Edição de item da venda": quantity, unit price and discount of the line
 // of the sale (tblvenda) current when it opens; saved into that line. Price and discount are editable only
 // with right 7; Enter walks the edits and saves from the discount.
 class Tfrmedtitemvenda : public QDialog {

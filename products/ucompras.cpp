@@ -93,12 +93,12 @@ const GradeColunas::Colunas kColunasCompras = {
     {"emissao", "Dt.Emissão"},
     {"ICMS_VlNF", "Valor da NFe R$"},
     {"cnpj", "CNPJ"},
-    {"nome", "Razãop Social  do Emitente"},
+    {"nome", "Razão Social do Emitente"},
     {"fantasia", "Nome Fantasia do emitente"},
     {"cep", "CEP"},
     {"endereco", "Endereço"},
     {"nro", "Número"},
-    {"complemento", "Commplemento"},
+    {"complemento", "Complemento"},
     {"bairro", "Bairro"},
     {"cidade", "Cidade"},
     {"uf", "UF"},
@@ -164,7 +164,7 @@ void Tfrmcompras::montaColunasEdicao()
         return QColor(Qt::darkBlue);
     };
     modeloCompras_->aoTerColunas = [](QTableView& g) {
-        GradeColunas::largura(g, "Razãop Social  do Emitente", 220);
+        GradeColunas::largura(g, "Razão Social do Emitente", 220);
         GradeColunas::largura(g, "Nome Fantasia do emitente", 160);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutCompras)));
     };
@@ -219,7 +219,7 @@ void Tfrmcompras::montaColunasLancadas()
 {
     modeloComprasB_ = new GradeColunas(&compra_, kColunasCompras, this);
     modeloComprasB_->aoTerColunas = [](QTableView& g) {
-        GradeColunas::largura(g, "Razãop Social  do Emitente", 220);
+        GradeColunas::largura(g, "Razão Social do Emitente", 220);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutComprasB)));
     };
     modeloComprasB_->mostraEm(*dbgridcomprasb);

@@ -74,12 +74,17 @@ std::string raizesDefinidas;
 
 TRaizesICPBrasil RaizesICPBrasil(TQvNFe& componente)
 {
+    return RaizesICPBrasil(componente.Configuracoes().WebServices().ArquivoCAServidor());
+}
+
+TRaizesICPBrasil RaizesICPBrasil(const std::string& arquivoCA)
+{
     {
         const std::lock_guard<std::mutex> trava(travaRaizes);
         if (!raizesDefinidas.empty())
             return {raizesDefinidas, false};
     }
-    return {componente.Configuracoes().WebServices().ArquivoCAServidor(), true};
+    return {arquivoCA, true};
 }
 
 void DefinirArquivoRaizesICPBrasil(const std::string& arquivo)

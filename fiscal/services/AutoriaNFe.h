@@ -49,6 +49,8 @@ TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota);
 // named for the whole program (tests name theirs; an empty name restores
 // the program's).
 TRaizesICPBrasil RaizesICPBrasil(TQvNFe& componente);
+// The same for a CA file named apart (empty: the program's chain alone).
+TRaizesICPBrasil RaizesICPBrasil(const std::string& arquivoCA);
 void DefinirArquivoRaizesICPBrasil(const std::string& arquivo);
 
 // A note VerificarAutoriaNFe left NaoVerificada taken only when the

@@ -424,7 +424,7 @@ QLayout* Tfrmgerenciador::montaArquivos()
     arquivos->addWidget(rotulo("Arquivo XML antes de transmitir"));
     arquivos->addWidget(edtxmlantes, 1);
     arquivos->addWidget(btbuscaxmlantes);
-    arquivos->addWidget(rotulo("Arquiv XML transmitido"));
+    arquivos->addWidget(rotulo("Arquivo XML transmitido"));
     arquivos->addWidget(edtxmlenviado, 1);
     return arquivos;
 }

@@ -45,7 +45,7 @@ const QString kFiltroFechadas = QStringLiteral("tipo_movimento=1 and status=fals
 const QString kCe = QStringLiteral("Ç");
 
 const GradeColunas::Colunas kColunasPreVendas = {{"id1", "Cód. de Barras"},
-                                                 {"id_pre", "Identificador"},
+                                                 {"identificador", "Identificador"},
                                                  {"data", "Data Abertura"},
                                                  {"hora", "Hora Abertura"},
                                                  {"produtos_liquido", "Produtos R$"},
@@ -81,15 +81,6 @@ void larguras(QTableView& g)
 {
     GradeColunas::largura(g, "Cód. de Barras", 120);
     GradeColunas::largura(g, "Descrição do Produto", 240);
-}
-
-// "Ç" before a field, as the identifiers are stored.
-QLineEdit* campoCe(QWidget* pai, const char* nome)
-{
-    QLineEdit* e = ui::textField(pai, nome, {.access = ui::Access::Shown, .width = 26, .points = 12});
-    e->setText(kCe);
-    e->setAlignment(Qt::AlignCenter);
-    return e;
 }
 
 } // namespace
@@ -156,7 +147,6 @@ void Tfrmutilprevendas::criaAbertos()
     lbtitulo = TituloComanda(tsabertos, QStringLiteral("PRÉ VENDAS ABERTAS"));
     edtcodbarra = ui::textField(tsabertos, "edtcodbarra", {.access = ui::Access::Typed, .width = 150, .points = 12});
     SoAlgarismos(edtcodbarra, 13);
-    edtpre = campoCe(tsabertos, "edtpre");
     edtidprevenda =
         ui::textField(tsabertos, "edtidprevenda", {.access = ui::Access::Typed, .width = 150, .points = 12});
     EditKeys::upperCase(edtidprevenda);
@@ -191,7 +181,6 @@ void Tfrmutilprevendas::criaAbertos()
     pesquisa->addWidget(edtcodbarra);
     pesquisa->addSpacing(12);
     pesquisa->addWidget(ui::boldLabel(tsabertos, QStringLiteral("Id:")));
-    pesquisa->addWidget(edtpre);
     pesquisa->addWidget(edtidprevenda);
     pesquisa->addStretch();
     pesquisa->addLayout(GradeResumo({{"Pré Vendas", edtprevendas},
@@ -216,7 +205,6 @@ void Tfrmutilprevendas::criaFechados()
     edtcodbarrafechado =
         ui::textField(tsfechados, "edtcodbarrafechado", {.access = ui::Access::Typed, .width = 150, .points = 12});
     SoAlgarismos(edtcodbarrafechado, 13);
-    edtprefechado = campoCe(tsfechados, "edtprefechado");
     edtidprevendafechada =
         ui::textField(tsfechados, "edtidprevendafechada", {.access = ui::Access::Typed, .width = 150, .points = 12});
     EditKeys::upperCase(edtidprevendafechada);
@@ -257,7 +245,6 @@ void Tfrmutilprevendas::criaFechados()
     filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Id:")), 2, 2);
     auto* id = new QHBoxLayout;
     id->setSpacing(2);
-    id->addWidget(edtprefechado);
     id->addWidget(edtidprevendafechada);
     filtros->addLayout(id, 2, 3);
     filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Cliente:")), 3, 0);

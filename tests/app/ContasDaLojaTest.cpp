@@ -42,6 +42,7 @@
 #include "pos/uprinc.h"
 #include "pos/usenha.h"
 #include "pos/uutil.h"
+#include "products/ucomplementos.h"
 #include "tabs/ExtratoComanda.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/AdiantamentoPedido.h"
@@ -954,6 +955,46 @@ TEST_P(ContasDaLoja, TheItemDialogTheDiscountAndTheDeletionActOnTheLineChosen)
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce where codigo=?", {L::kRefrigerante}).toInt(), 0);
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce where codigo=?", {L::kCafe}).toInt(), 1);
     EXPECT_EQ(f().edttotal->text().trimmed(), "17,01");
+}
+
+// The demo's hamburger (22,00) offers its add-ons as it is rung: BACON
+// (4,00), OVO (2,50) and CHEDDAR (3,00); with the bacon the line costs
+// 26,00. Delivered to MARIA (her fee 6,00: 32,00 in cash), the sale is on
+// the sales window's agenda as soon as it is recorded.
+TEST_P(ContasDaLoja, TheHamburgerOffersItsAddOnsAndTheDeliveryIsOnTheAgenda)
+{
+    QStringList oferecidos;
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* c = qobject_cast<Tfrmcomplementos*>(r.dialog.data())) {
+                for (c->qrprod3_geral.First(); !c->qrprod3_geral.Eof(); c->qrprod3_geral.Next())
+                    oferecidos << c->qrprod3_geral.FieldByName("descricao").AsString() + u' '
+                                      + c->qrprod3_geral.FieldByName("valor").AsString();
+                ASSERT_TRUE(c->qrprod3_geral.Locate("atalho", QStringLiteral("BC")));
+                c->dbgridcadcomplementoClick();
+                c->btconfirmarClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        digitar(L::barra(L::kLanche));
+    }
+    EXPECT_EQ(oferecidos, (QStringList{"BACON 4", "OVO 2,5", "CHEDDAR 3"}));
+    EXPECT_EQ(f().edttotal->text().trimmed(), "26,00");
+
+    f().Terminal_Tipo_de_Movimento = 3;
+    f().Venda_cliente.codigo = L::kClienteCpf;
+    f().Venda_cliente.nome = QStringLiteral("MARIA OLIVEIRA");
+    QString devido;
+    Caixa c;
+    c.confirmacao = [](Tfrmfimteleentrega& t) { t.Confirmar(); };
+    c.pagamento = pagarEmDinheiro(devido);
+    finalizar(c);
+    EXPECT_EQ(devido, "32,00");
+    const int n = ultimaVenda();
+    EXPECT_EQ(venda(n), std::make_tuple(2600, 600, 3200, 0));
+    EXPECT_FALSE(f().dbgridagenda->isHidden());
+    EXPECT_TRUE(qrentregas().Locate(QStringLiteral("numero"), n));
 }
 
 } // namespace
