@@ -416,7 +416,7 @@ std::vector<Janela> janelas()
 // themselves, by a style sheet or a palette of their own, where the kit's
 // title bar takes its look from the application's sheet: a title bar
 // written by hand. A grid's selected row may be navy; it is no title bar.
-QStringList BarrasDeTituloFeitasAMao(QWidget& janela)
+std::string BarrasDeTituloFeitasAMao(QWidget& janela)
 {
     static const QRegularExpression fundoMarinho(
         QStringLiteral(R"((?<![-\w])background(-color)?\s*:\s*(navy|#000080|rgb\(\s*0\s*,\s*0\s*,\s*128\s*\)))"),
@@ -439,7 +439,7 @@ QStringList BarrasDeTituloFeitasAMao(QWidget& janela)
                           .arg(QString::fromLatin1(tipo->className()), w->objectName(),
                                qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString());
     }
-    return feitas;
+    return feitas.join(QStringLiteral("; ")).toStdString();
 }
 
 class JanelasNaTela : public ::testing::Test {
@@ -466,6 +466,16 @@ protected:
     qvtest::TestProgramFolder pasta_;
     std::unique_ptr<DialogResponderScope> respostas_;
     std::unique_ptr<ProgramStartup> startup_;
+
+    // The long-lived form of that class, if the start keeps one (the
+    // program shows that one, not a new one); else a new one, kept in `nova`.
+    QWidget* janelaDe(const Janela& j, std::unique_ptr<QWidget>& nova)
+    {
+        if (auto* janela = qobject_cast<QWidget*>(startup_->form(QLatin1String(j.nome))))
+            return janela;
+        nova = j.fazer();
+        return nova.get();
+    }
 };
 
 } // namespace
@@ -477,13 +487,7 @@ TEST_F(JanelasNaTela, EveryWindowWithItsFrameFitsTheScreen)
     int vistas = 0;
     for (const Janela& j : janelas()) {
         std::unique_ptr<QWidget> nova;
-        // The long-lived form of that class, if the start keeps one: the
-        // program shows that one, not a new one.
-        auto* janela = qobject_cast<QWidget*>(startup_->form(QLatin1String(j.nome)));
-        if (!janela) {
-            nova = j.fazer();
-            janela = nova.get();
-        }
+        QWidget* janela = janelaDe(j, nova);
         if (j.maximizadaSemMostrar) {
             EXPECT_TRUE(CabeMaximizada(*janela));
             ++vistas;
@@ -561,14 +565,13 @@ TEST(BarrasDeTitulo, AHandWrittenTitleBarIsFoundAndTheKitsIsNot)
     p.setColor(QPalette::Window, QColor(0, 0, 128));
     porPaleta->setPalette(p);
     aMao.setStyleSheet(QStringLiteral("QTableView::item:selected { background: #000080; }")); // a grid's row
-    EXPECT_EQ(BarrasDeTituloFeitasAMao(aMao), QStringList({QStringLiteral("QLabel 'titulo' \"Recebimento\""),
-                                                           QStringLiteral("QFrame 'pntitulo' \"\"")}));
+    EXPECT_EQ(BarrasDeTituloFeitasAMao(aMao), "QLabel 'titulo' \"Recebimento\"; QFrame 'pntitulo' \"\"");
 
     QDialog doKit;
     ui::titleBar(&doKit, QStringLiteral("Recebimento"), ui::TitleSize::Large, "titulo");
     doKit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&doKit));
-    EXPECT_EQ(BarrasDeTituloFeitasAMao(doKit), QStringList());
+    EXPECT_EQ(BarrasDeTituloFeitasAMao(doKit), "");
 }
 
 // No window writes its own title bar: each takes the kit's.
@@ -576,11 +579,6 @@ TEST_F(JanelasNaTela, NoWindowWritesItsOwnTitleBar)
 {
     for (const Janela& j : janelas()) {
         std::unique_ptr<QWidget> nova;
-        auto* janela = qobject_cast<QWidget*>(startup_->form(QLatin1String(j.nome)));
-        if (!janela) {
-            nova = j.fazer();
-            janela = nova.get();
-        }
-        EXPECT_EQ(BarrasDeTituloFeitasAMao(*janela), QStringList()) << j.nome;
+        EXPECT_EQ(BarrasDeTituloFeitasAMao(*janelaDe(j, nova)), "") << j.nome;
     }
 }
