@@ -302,7 +302,7 @@ TEST_P(ImpressaoDANFCe, ApproximateTaxesOnlyForTheNoteBuiltLast)
 
     ImprimirDANFCe();
     ASSERT_TRUE(ImprimirDANFCeEmitida());
-    ImprimirDANFCe({4, 5, 6});
+    ImprimirDANFCe({Currency::fromInt(4), Currency::fromInt(5), Currency::fromInt(6)});
 
     ASSERT_EQ(rolo_.impressoes.size(), 3u);
     const double esperado[3][3] = {{0, 0, 0}, {1.5, 2.25, 0.75}, {4, 5, 6}};
