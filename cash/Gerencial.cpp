@@ -59,7 +59,8 @@ TotaisGerencial ProcessarGerencial(Database& banco, Database& local, const QDate
     for (const Row& r : nfe.rows) {
         LinhaGerencial& l = linhas[r.at(0).toInt()];
         somar(l.qtde_nfe, r.at(1).toDouble(), 3);
-        somar(l.vl_nfe, ValorLiquidoTotalItemNFe(r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble()), 2);
+        somar(l.vl_nfe, ValorLiquidoTotalItemNFe(r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble()).toDouble(),
+              2);
         passo();
     }
     for (const Row& r : nfce.rows) {
