@@ -101,7 +101,8 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "qrresumodesp;qrsomadesp;qrresumodespgrupo;qrresumodespdia", "total"},
     {DisplayFormat::MoneyBlankIfEmpty, "historico", "qtde_compra;qtde_venda;qtde_inventario;custo;valor;qtde_perdas"},
     // quantity text
-    {DisplayFormat::Quantity, "produtos", "custo;venda;qtde;valor_minimo_de_venda;preco"},
+    {DisplayFormat::Price, "produtos", "custo;venda;valor_minimo_de_venda;preco"},
+    {DisplayFormat::Quantity, "produtos", "qtde"},
     {DisplayFormat::Quantity, "vendanfce", "valor_unitario;deconto_valor;total_bruto;tributo_percentual;tributo_valor;custo"},
     {DisplayFormat::QuantityRounded5, "vendanfce", "desconto_percentual"},
     {DisplayFormat::Quantity, "cupom1", "valor_arredondamento_unitario;estoque_atual"},
@@ -257,6 +258,13 @@ const Computed kComputed[] = {
      [](const LinhaExibida& r) -> QVariant { return r.n(S("produtos")); }},
     {"pre", "adiantamentos_total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(kDisplayAdvancesTotal); }},
+    // A pre-sale's identifier as the operator typed it: "Ç" marks it in the
+    // table, never on screen.
+    {"pre", "identificador", DisplayFormat::Text,
+     [](const LinhaExibida& r) -> QVariant {
+         const QString id = r.s(S("id_pre"));
+         return id.startsWith(QChar(0xC7)) ? id.mid(1) : id;
+     }},
     {"prod2", "total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * r.n(S("preco_venda")); }},
     {"produtos", "margem", DisplayFormat::Money,
@@ -478,6 +486,7 @@ QString FormataExibicao(DisplayFormat format, const QVariant& value)
     // figure ("0,000"), not the "0.000" of the quantity text of nothing.
     case DisplayFormat::Quantity: return FormataQtde(number);
     case DisplayFormat::QuantityRounded5: return FormataQtde(ArredondaABNT(number, 5));
+    case DisplayFormat::Price: return FormataPreco(number);
     case DisplayFormat::FiveDecimals: return FormataValor5(number);
     case DisplayFormat::Plain:
     case DisplayFormat::Text: break;

@@ -19,6 +19,7 @@ enum class DisplayFormat {
     Money, // FormataValor; empty shows as 0
     MoneyBlankIfEmpty, // FormataValor; empty shows nothing
     Quantity, // FormataQtde; empty shows as 0 ("         0,000")
+    Price, // FormataPreco: two decimals, three for a price that has them; empty shows as 0
     QuantityRounded5, // rounded to 5 decimals first, then FormataQtde
     FiveDecimals, // FormataValor5; empty shows as 0
     Text, // a computed text

@@ -904,7 +904,7 @@ void Tfrmprinc::btedtcomplementosClick()
 {
     DataSet& venda = tblvenda();
     if (venda.IsEmpty() || venda.RecNo() <= 0) {
-        avisar(QStringLiteral("Não foi selecionado ítem para da venda para complementar !"));
+        avisar(QStringLiteral("Não foi selecionado ítem da venda para complementar !"));
     } else if (venda.FieldByName(QStringLiteral("Tipo_Produto")).AsInteger() > 1) {
         avisar(QStringLiteral("O produto não pode ser complementado !!"));
     } else {

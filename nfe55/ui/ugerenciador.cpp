@@ -51,6 +51,7 @@
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
 #include "platform/sound/Sound.h"
+#include "core/TextRoutines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -101,9 +102,11 @@ bool Marcado(const QVariant& v) { return !v.isNull() && v.toBool(); }
 
 // ---------------------------------------------------------------- filter, colours
 
-FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, const QString& natureza,
-                           const QString& codigo, const QString& nome)
+FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, const QString& naturezaDigitada,
+                           const QString& codigo, const QString& nomeDigitado)
 {
+    const QString natureza = TextoDigitadoNaBusca(naturezaDigitada);
+    const QString nome = TextoDigitadoNaBusca(nomeDigitado);
     FiltroNFe f{QStringLiteral("dEmi>=? and dEmi<=?"), {inicio, fim}};
     switch (situacao) {
     case 0: f.condicao += QStringLiteral(" and cancelada=true"); break;
@@ -422,7 +425,7 @@ QLayout* Tfrmgerenciador::montaArquivos()
     arquivos->addWidget(rotulo("Arquivo XML antes de transmitir"));
     arquivos->addWidget(edtxmlantes, 1);
     arquivos->addWidget(btbuscaxmlantes);
-    arquivos->addWidget(rotulo("Arquiv XML transmitido"));
+    arquivos->addWidget(rotulo("Arquivo XML transmitido"));
     arquivos->addWidget(edtxmlenviado, 1);
     return arquivos;
 }

@@ -700,12 +700,15 @@ protected:
         std::string xml = nota.XMLAssinado();
         if (xml.rfind("<?xml", 0) == 0)
             xml.erase(0, xml.find("?>") + 2);
+        // The authority's protocol names the digest of the note it received.
+        const std::size_t d = xml.find("<DigestValue>") + 13;
+        const std::string digest = xml.substr(d, xml.find("</DigestValue>", d) - d);
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
                "versao=\"4.00\">"
                + xml + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>"
                + nota.NumID() + "</chNFe><dhRecbto>" + hoje.addDays(-1).toString(Qt::ISODate).toStdString()
-               + "T09:01:00-03:00</dhRecbto><nProt>135250000000001</nProt><digVal>ZGlnZXN0</digVal>"
-                 "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+               + "T09:01:00-03:00</dhRecbto><nProt>135250000000001</nProt><digVal>" + digest
+               + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
     }
 
     // The supplier's note imported from its file (the purchases menu's

@@ -817,7 +817,7 @@ TEST_P(CampoItem, AddOnEditorOfTheSelectedLine)
     dm().dblocal.Exec("update vendanfce set Tipo_Produto=2");
     tblvenda().Refresh();
     form_->btedtcomplementosClick();
-    EXPECT_EQ(mensagens(dialogs), (QStringList{"Não foi selecionado ítem para da venda para complementar !",
+    EXPECT_EQ(mensagens(dialogs), (QStringList{"Não foi selecionado ítem da venda para complementar !",
                                                "O produto não pode ser complementado !!"}));
     EXPECT_EQ(services_.calls.filter("ShowAddOns"),
               (QStringList{"ShowAddOns 7", "ShowAddOns 7"})); // the sale's own and the editor's
