@@ -95,7 +95,7 @@ TributosAproximados TributosDaNotaMontada()
     if (!HasTerminalState())
         return {};
     const TerminalState& t = terminal();
-    return {Moeda(t.valor_trib_fed), Moeda(t.valor_trib_est), Moeda(t.valor_trib_mun)};
+    return {t.valor_trib_fed, t.valor_trib_est, t.valor_trib_mun};
 }
 
 void ImprimirDANFCe(const TributosAproximados& tributos)

@@ -235,12 +235,12 @@ void MontagemNFCe::Montar()
     ResponsavelTecnicoNaNota(componente, n);
 
     TerminalState& t = terminal();
-    t.valor_trib_total = totalTributos_.toDouble();
-    t.valor_trib_fed = federal_.toDouble();
-    t.valor_trib_est = estadual_.toDouble();
-    t.valor_trib_mun = municipal_.toDouble();
+    t.valor_trib_total = totalTributos_;
+    t.valor_trib_fed = federal_;
+    t.valor_trib_est = estadual_;
+    t.valor_trib_mun = municipal_;
     TotalizarNFCe(n, reforma_);
-    t.valor_troco = n.pag.vTroco.toDouble();
+    t.valor_troco = n.pag.vTroco;
 }
 
 // A note of this number already stored for this sale (the program stopped

@@ -296,9 +296,9 @@ TEST_P(ImpressaoDANFCe, ReceiptPrinterModelAndCodePageFollowTheirTables)
 TEST_P(ImpressaoDANFCe, ApproximateTaxesOnlyForTheNoteBuiltLast)
 {
     setPath("NFCE_danfce_modelo", 0);
-    terminal().valor_trib_fed = 1.5;
-    terminal().valor_trib_est = 2.25;
-    terminal().valor_trib_mun = 0.75;
+    terminal().valor_trib_fed = Moeda(1.5);
+    terminal().valor_trib_est = Moeda(2.25);
+    terminal().valor_trib_mun = Moeda(0.75);
 
     ImprimirDANFCe();
     ASSERT_TRUE(ImprimirDANFCeEmitida());
