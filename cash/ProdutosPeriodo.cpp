@@ -12,8 +12,7 @@
 
 namespace {
 
-// The money text a grid shows, read back (also a sum of such figures, rid
-// of the doubles' dust).
+// A percentage as the grid shows it.
 double comoMoeda(double v) { return ArredondaABNT(v, 2); }
 
 // The dates, the sale type and the client of every statement of the tab.
@@ -88,12 +87,12 @@ QList<VendedorPeriodo> vendedores(Database& banco, const QString& linhas, const 
                          .arg(ArredondaABNTEmSql(banco.dialect(), QStringLiteral("p.valor"), 2), linhas),
                      valores)
              .rows) {
-        VendedorPeriodo v{r.at(0).toInt(), QStringLiteral("VENDEDOR EXCLUIDO"), 0, comoMoeda(r.at(1).toDouble()), 0};
+        VendedorPeriodo v{r.at(0).toInt(), QStringLiteral("VENDEDOR EXCLUIDO"), 0, CentavosDaColuna(r.at(1)), {}};
         if (!r.at(2).isNull()) {
             v.nome = r.at(3).toString();
             v.comissao = r.at(4).toDouble();
         }
-        v.vl_comissao = ArredondaABNT(v.vendas * comoMoeda(v.comissao) / 100, 3);
+        v.vl_comissao = Moeda(ArredondaABNT(v.vendas.toDouble() * comoMoeda(v.comissao) / 100, 3));
         lista << v;
     }
     return lista;
@@ -115,7 +114,7 @@ QList<TurnoPeriodo> turnos(Database& banco, const QString& linhas, const SqlPara
                      valores)
              .rows) {
         lista << TurnoPeriodo{r.at(0).toInt(), r.at(3).toDate(), r.at(4).toTime(), r.at(5).toString(),
-                              r.at(1).toDouble()};
+                              MoedaDaColuna(r.at(1))};
         contadas += r.at(2).toInt();
     }
     return lista;
@@ -136,7 +135,7 @@ void gravarMovprod1(Database& local, const RowSet& produtos, const ProgressoProd
     int feitas = 0;
     for (const Row& r : produtos.rows) {
         const bool existe = !r.at(12).isNull();
-        const auto centavos = [&r](int coluna) { return QVariant(comoMoeda(r.at(coluna).toDouble())); };
+        const auto centavos = [&r](int coluna) { return ColunaDaMoeda(CentavosDaColuna(r.at(coluna))); };
         const std::array<QVariant, 20> v{r.at(0),
                                          existe ? r.at(14) : QVariant(r.at(1).toString()),
                                          r.at(21).toDouble(),
@@ -181,8 +180,9 @@ QList<EmbalagemProdutos> embalagens(Database& banco, const CondicaoSql& c, const
                                           "produtos.un order by prod1.codigo_da_composicao"),
                      c.parametros())
              .rows)
-        lista << EmbalagemProdutos{r.at(0).toInt(),    r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
-                                   r.at(4).toDouble(), r.at(5).toDouble(), r.at(6).toDouble()};
+        lista << EmbalagemProdutos{r.at(0).toInt(),          r.at(1).toString(), r.at(2).toString(),
+                                   r.at(3).toString(),       r.at(4).toDouble(), CentavosDaColuna(r.at(5)),
+                                   CentavosDaColuna(r.at(6))};
     return lista;
 }
 
@@ -230,20 +230,14 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Condic
                                     "qtde_orcamento,sum(vl_orcamento) vl_orcamento from movprod1 group by linha "
                                     "order by coalesce(linha,'')"))
              .rows)
-        r.grupos << GrupoProdutos{g.at(0).toString(),
-                                  g.at(1).toDouble(),
-                                  comoMoeda(g.at(2).toDouble()),
-                                  comoMoeda(g.at(3).toDouble()),
-                                  g.at(4).toInt(),
-                                  g.at(5).toDouble(),
-                                  comoMoeda(g.at(6).toDouble()),
-                                  g.at(7).toDouble(),
-                                  comoMoeda(g.at(8).toDouble())};
+        r.grupos << GrupoProdutos{g.at(0).toString(),        g.at(1).toDouble(), CentavosDaColuna(g.at(2)),
+                                  CentavosDaColuna(g.at(3)), g.at(4).toInt(),    g.at(5).toDouble(),
+                                  CentavosDaColuna(g.at(6)), g.at(7).toDouble(), CentavosDaColuna(g.at(8))};
     // The totals beside the rows are the sums of the rows as they show.
     const RowSet t = local.Select(QStringLiteral("select sum(custo) custo,sum(valor) valor from movprod1"));
     if (!t.rows.empty()) {
-        r.custo = comoMoeda(t.rows.front().at(0).toDouble());
-        r.valor = comoMoeda(t.rows.front().at(1).toDouble());
+        r.custo = CentavosDaColuna(t.rows.front().at(0));
+        r.valor = CentavosDaColuna(t.rows.front().at(1));
     }
     r.tipos = TiposVenda(banco, c.tipos);
     r.embalagens = embalagens(banco, c.embalagens, c.juncaoEmbalagens);
