@@ -173,7 +173,8 @@ bool agentesDosCartoes(const QList<TPgto>& pagamentos)
     return true;
 }
 
-// The delivery-agenda timer stops for the whole finishing.
+// The delivery-agenda timer stops for the whole finishing; the agenda is
+// read again after it.
 struct TimerParado {
     TimerParado()
     {
@@ -188,9 +189,12 @@ struct TimerParado {
         } catch (const std::exception&) {
             // The checks run again after the next finishing.
         }
-        LiberaMemoria();
+        // The agenda shows a delivery just recorded at once; the timer
+        // starts again from here.
         if (Tfrmprinc* f = frmprinc())
-            f->timer->start();
+            f->timerTimer();
+        else
+            LiberaMemoria();
     }
 };
 
