@@ -154,13 +154,39 @@ void montaJanela(QWidget* centro)
     auto* botoes = new QGridLayout(barra);
     botoes->setContentsMargins(4, 2, 4, 2);
     botoes->setSpacing(3);
-    const char* const legendas[] = {
-        "F3\nGaveta", "F7\nSangria",  "CTRL+D\nTaxa", "CTRL+Q\nMovimento",  "Touch",      "F11\nUtilitários",
-        "Vendedor",   "F2\nCliente",  "F10\nConsulta", "Etiquetas",         "Produto",    "CTRL+T\nTurno",
-        "NCM",        "CTRL+O\nKit",  "Obs.",          "Promoções",         "Manufatura", "Inventário",
-        "Inventário\naditivo", "CTRL+B\nCompra", "Apagar\nítem", "Cancelar\nvenda", "Último\ncupom",
-        "Comple-\nmentos", "Editar\ncompl.", "Orçamentos", "Comandas", "Pré\nvendas", "Pedidos", "Romaneio",
-        "NFC-e",      "Emitir\nNFC-e", "NF-e"};
+    const char* const legendas[] = {"F3\nGaveta",
+                                    "F7\nSangria",
+                                    "CTRL+D\nTaxa",
+                                    "CTRL+Q\nMovimento",
+                                    "Touch",
+                                    "F11\nUtilitários",
+                                    "Vendedor",
+                                    "F2\nCliente",
+                                    "F10\nConsulta",
+                                    "Etiquetas",
+                                    "Produto",
+                                    "CTRL+T\nTurno",
+                                    "NCM",
+                                    "CTRL+O\nKit",
+                                    "Obs.",
+                                    "Promoções",
+                                    "Manufatura",
+                                    "Inventário",
+                                    "Inventário\naditivo",
+                                    "CTRL+B\nCompra",
+                                    "Apagar\nítem",
+                                    "Cancelar\nvenda",
+                                    "Último\ncupom",
+                                    "Comple-\nmentos",
+                                    "Editar\ncompl.",
+                                    "Orçamentos",
+                                    "Comandas",
+                                    "Pré\nvendas",
+                                    "Pedidos",
+                                    "Romaneio",
+                                    "NFC-e",
+                                    "Emitir\nNFC-e",
+                                    "NF-e"};
     const int porLinha = (static_cast<int>(std::size(legendas)) + 1) / 2;
     int i = 0;
     for (const char* legenda : legendas) {

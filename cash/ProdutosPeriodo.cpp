@@ -67,7 +67,8 @@ QString linhasVendidas(const SqlDialect& d, const CondicoesProdutos& c)
 QString resumosDasLinhas(const SqlDialect& d, const QString& linhas)
 {
     return QStringLiteral(
-               "with l as materialized (select * from %1), g as (select 1 tipo,codigo chave,min(primeira) primeira,count(*) "
+               "with l as materialized (select * from %1), g as (select 1 tipo,codigo chave,min(primeira) "
+               "primeira,count(*) "
                "linhas,sum(q) qtde,sum(cu) custo,sum(v) valor,sum(case when nfce=1 then q else 0 end) qtde_nfce,"
                "sum(case when nfce=1 then v else 0 end) vl_nfce,sum(case when nfe=1 then q else 0 end) qtde_nfe,"
                "sum(case when nfe=1 then v else 0 end) vl_nfe,sum(case when nfce=0 and nfe=0 then q else 0 end) "
@@ -80,7 +81,8 @@ QString resumosDasLinhas(const SqlDialect& d, const QString& linhas)
                "t.data_abertura,t.hora_abertura,t.nome_do_computador from g left join produtos p on g.tipo=1 and "
                "p.codigo=g.chave left join usuarios u on g.tipo=2 and u.codigo=g.chave left join pdv t on "
                "g.tipo=3 and t.numero=g.chave order by g.tipo,g.primeira")
-        .arg(linhas, ArredondaABNTEmSql(d, QStringLiteral("p.valor"), 2), ArredondaABNTEmSql(d, QStringLiteral("v"), 3));
+        .arg(linhas, ArredondaABNTEmSql(d, QStringLiteral("p.valor"), 2),
+             ArredondaABNTEmSql(d, QStringLiteral("v"), 3));
 }
 
 // Where each kind's columns are in a row of resumosDasLinhas.
@@ -234,12 +236,8 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Condic
     QList<const Row*> produtos;
     for (const Row& l : resumos.rows) {
         switch (l.at(Tipo).toInt()) {
-        case 1:
-            produtos << &l;
-            break;
-        case 2:
-            r.vendedores << vendedor(l);
-            break;
+        case 1: produtos << &l; break;
+        case 2: r.vendedores << vendedor(l); break;
         default:
             r.turnos << TurnoPeriodo{l.at(Chave).toInt(), l.at(TurnoData).toDate(), l.at(TurnoHora).toTime(),
                                      l.at(TurnoComputador).toString(), l.at(Valor).toDouble()};
