@@ -1152,6 +1152,10 @@ void Tfrmprinc::mostrarGradeVenda()
 
 void Tfrmprinc::rotularGradeVenda()
 {
+    // The data module closes its tables as the program ends, after it is
+    // out of reach: nothing to name then.
+    if (!HasDm())
+        return;
     DataSet& venda = tblvenda();
     if (!venda.Active() || venda.FieldsVersion() == camposRotulados_)
         return;
