@@ -43,6 +43,7 @@
 //                      (rss_peak_mb as above; bound 2)
 #include "bench/ConsultaCrua.h"
 #include "bench/LojaGrande.h"
+#include "bench/MemoriaDaPrimeiraBusca.h"
 #include "bench/MemoriaResidente.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
@@ -135,21 +136,8 @@ void ProdutoPelaBarra(benchmark::State& state, bool postgres)
 
 void MemoriaDoProduto(benchmark::State& state, bool postgres)
 {
-    qvbench::LojaGrande* l = loja(state, postgres);
-    if (!l)
-        return;
-    for ([[maybe_unused]] auto _ : state) {
-        tblprod().Close();
-        tblprod6().Close();
-        LiberaMemoria();
-        const double antes = qvbench::residenteMb();
-        state.SetIterationTime(qvbench::secondsOf([&] {
-            if (!LocalizaProdutoPelaBarra(barraDoProduto(produto(*l, 7))))
-                state.SkipWithError("product not found");
-        }));
-        state.counters["rss_growth_mb"] = qvbench::residenteMb() - antes;
-        state.counters["bound_mb"] = 10;
-    }
+    if (qvbench::LojaGrande* l = loja(state, postgres))
+        qvbench::MemoriaDaPrimeiraBusca(state, barraDoProduto(produto(*l, 7)));
 }
 
 void ClientePorCodigo(benchmark::State& state, bool postgres)

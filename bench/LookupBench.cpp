@@ -11,7 +11,7 @@
 //                        (bench/SideBySide.h, held to 2: "bound")
 //   FirstLookupMemory/<n>  what that first lookup adds to the resident
 //                        memory (rss_growth_mb, held under 10 MB: "bound_mb")
-#include "bench/MemoriaResidente.h"
+#include "bench/MemoriaDaPrimeiraBusca.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
 #include "core/DataSet.h"
@@ -178,18 +178,7 @@ void FirstLookup(benchmark::State& state)
 void FirstLookupMemory(benchmark::State& state)
 {
     const Catalogue& c = catalogue(static_cast<int>(state.range(0)));
-    for ([[maybe_unused]] auto _ : state) {
-        tblprod().Close();
-        tblprod6().Close();
-        LiberaMemoria();
-        const double antes = qvbench::residenteMb();
-        state.SetIterationTime(qvbench::secondsOf([&] {
-            if (!LocalizaProdutoPelaBarra(barcode(c.pick(7))))
-                state.SkipWithError("product not found");
-        }));
-        state.counters["rss_growth_mb"] = qvbench::residenteMb() - antes;
-        state.counters["bound_mb"] = 10;
-    }
+    qvbench::MemoriaDaPrimeiraBusca(state, barcode(c.pick(7)));
 }
 
 } // namespace
