@@ -154,10 +154,11 @@ TEST_P(Periodo, ProductsOfThePeriodReconcileWithTheSales)
     EXPECT_EQ(turnos, (QStringList{"3=30.000", "7=270.000", "8=30.000", "0=13.251"}));
 }
 
-// The sums are made where the lines are: one statement per summary (shifts,
-// sellers, products with their rows, sale types, packages), none per product,
-// seller, shift or line, however many the period has.
-TEST_P(Periodo, TheProductsReportAsksOneStatementPerSummary)
+// The sums are made where the lines are, each line read once for the
+// products with their rows, the sellers and the shifts: one statement for
+// those three, one for the sale types, one for the packages; none per
+// product, seller, shift or line, however many the period has.
+TEST_P(Periodo, TheProductsReportReadsTheLinesOnceForItsSummaries)
 {
     struct SemObservador {
         ~SemObservador() { SetStatementObserver({}); }
@@ -170,7 +171,7 @@ TEST_P(Periodo, TheProductsReportAsksOneStatementPerSummary)
     EXPECT_EQ(p.linhas, 10);
     EXPECT_GT(p.vendedores.size(), 3);
     EXPECT_GT(dblocal().SelectValue("select count(*) from movprod1").toInt(), 1);
-    EXPECT_EQ(perguntas, 5);
+    EXPECT_EQ(perguntas, 3);
 }
 
 TEST_P(Periodo, DrillDownsAndTheSummariesTheyLeaveAlone)
