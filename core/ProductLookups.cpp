@@ -157,8 +157,13 @@ int CodigoPelaReferencia(const QString& referencia)
 {
     DataSet& t = tblprod();
     AbreTabela(t, t.Filtered() ? t.Filter() : QString(), QStringLiteral("ref"));
-    return LocalizaNaTabela(t, QStringLiteral("ref"), referencia) ? t.FieldByName(QStringLiteral("codigo")).AsInteger()
-                                                                  : 0;
+    if (LocalizaNaTabela(t, QStringLiteral("ref"), referencia))
+        return t.FieldByName(QStringLiteral("codigo")).AsInteger();
+    // The screens' cursor may be narrowed to a search's products; a product
+    // outside it is still the one with that reference.
+    return dm()
+        .dbdados.SelectValue(QStringLiteral("select min(codigo) from produtos where ref=?"), {referencia})
+        .toInt();
 }
 
 double EstoqueDoProduto(const QString& codigo) { return valorDoProduto("qtde", codigo).toDouble(); }

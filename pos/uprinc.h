@@ -27,6 +27,7 @@ class QScrollArea;
 class QTableView;
 class QTimer;
 class QToolButton;
+class DataSet;
 class DataSetModel;
 
 // Where each component of the sales screen stands on a screen of a given
@@ -232,7 +233,7 @@ private:
     void naLinhaDaGrade(const QModelIndex& linha = QModelIndex());
     // The items grid's fields named and shown as the operator reads them,
     // again whenever the table's fields are made anew.
-    void rotularGradeVenda();
+    void rotularGradeVenda(DataSet& venda);
     void aplicarLayoutsGrades();
     void salvarLayoutsGrades();
 
