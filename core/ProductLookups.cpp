@@ -159,9 +159,13 @@ int CodigoPelaReferencia(const QString& referencia)
     // Under the filter the table shows; one left on a key's rows (its value
     // bound) shows the lookups' own.
     const QString filtro = !t.Filtered() ? QString() : t.FilterValues().isEmpty() ? t.Filter() : NaoApagado;
-    return LocalizaNaChave(t, filtro, QStringLiteral("ref"), QStringLiteral("ref"), referencia)
-               ? t.FieldByName(QStringLiteral("codigo")).AsInteger()
-               : 0;
+    if (LocalizaNaChave(t, filtro, QStringLiteral("ref"), QStringLiteral("ref"), referencia))
+        return t.FieldByName(QStringLiteral("codigo")).AsInteger();
+    // The screens' cursor may be narrowed to a search's products; a product
+    // outside it is still the one with that reference.
+    return dm()
+        .dbdados.SelectValue(QStringLiteral("select min(codigo) from produtos where ref=?"), {referencia})
+        .toInt();
 }
 
 double EstoqueDoProduto(const QString& codigo) { return valorDoProduto("qtde", codigo).toDouble(); }

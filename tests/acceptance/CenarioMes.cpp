@@ -35,6 +35,22 @@ const std::map<int, Produto>& catalogo()
     return c;
 }
 
+const std::map<int, Milesimos>& estoqueInicial()
+{
+    // The counts on the shelf tags when the month began: the dry goods and
+    // drinks by the unit, the weighed ones in kg, the kit and the dishes made
+    // to order none of their own.
+    static const std::map<int, Milesimos> e = {
+        {1, 500'000},  {2, 500'000},  {3, 500'000},  {4, 500'000},  {5, 500'000},   {6, 500'000},  {7, 500'000},
+        {8, 500'000},  {9, 500'000},  {10, 500'000}, {11, 500'000}, {12, 1000'000}, {13, 500'000}, {14, 1000'000},
+        {15, 500'000}, {21, 300'000}, {22, 300'000}, {23, 300'000}, {24, 300'000},  {25, 300'000}, {31, 200'000},
+        {32, 100'000}, {33, 200'000}, {34, 200'000}, {41, 100'000}, {42, 100'000},  {43, 100'000}, {44, 300'000},
+        {45, 200'000}, {51, 0},       {52, 0},       {53, 0},       {54, 300'000},  {55, 0},       {61, 400'000},
+        {62, 300'000}, {63, 300'000}, {64, 200'000}, {65, 400'000}, {60, 0},
+    };
+    return e;
+}
+
 const std::vector<std::pair<int, Milesimos>>& componentesCesta()
 {
     // Rice, two beans, sugar, coffee and oil.
@@ -62,14 +78,19 @@ Centavos descontoDaLinha(const Linha& l)
     // The water's quantity price is a discount off its shelf price.
     if (l.produto == kAgua && l.qtde >= kAguaPromocaoDesde)
         return bruto - arredonda(kAguaPromocao, l.qtde, 1000);
-    return porcento(bruto, std::int64_t{l.descontoPercentual} * 100);
+    return porcento(bruto, std::int64_t{l.descontoPercentual + l.descontoNoDialogo} * 100);
 }
 
 FigurasVenda calcular(const Venda& v)
 {
     FigurasVenda f;
     std::vector<Centavos> liquidos;
-    for (const Linha& l : v.linhas) {
+    std::vector<const Linha*> linhas;
+    for (const Linha& l : v.linhas)
+        if (!l.apagada) // a line deleted before the payment was never sold
+            linhas.push_back(&l);
+    for (const Linha* pl : linhas) {
+        const Linha& l = *pl;
         const Centavos bruto = valorDaLinha(l);
         const Centavos desconto = descontoDaLinha(l);
         f.produtos += bruto;
@@ -98,20 +119,29 @@ FigurasVenda calcular(const Venda& v)
         if (i + 1 == liquidos.size())
             liquido -= noTotal - repartido;
         f.liquidoDasLinhas.push_back(liquido);
-        f.vendido[v.linhas[i].produto] += v.linhas[i].qtde;
-        f.liquidoPorProduto[v.linhas[i].produto] += liquido;
-        f.tributosAprox += porcento(liquido, catalogo().at(v.linhas[i].produto).tributosAprox);
+        f.vendido[linhas[i]->produto] += linhas[i]->qtde;
+        f.liquidoPorProduto[linhas[i]->produto] += liquido;
+        f.tributosAprox += porcento(liquido, catalogo().at(linhas[i]->produto).tributosAprox);
     }
     // The advance came in cash when it was taken; it pays first.
     f.porForma[Forma::Dinheiro] += v.adiantamento;
+    if (v.adiantamento > 0)
+        f.linhasPagas.emplace_back(Forma::Dinheiro, v.adiantamento);
     Centavos restante = f.total - v.adiantamento;
     for (const Pagamento& p : v.pagamentos) {
-        const Centavos entregue = p.entregue > 0 ? p.entregue : restante;
-        const Centavos pago = std::min(entregue, restante);
-        if (entregue > restante)
-            f.troco += entregue - restante;
+        // The line pays what was typed of the balance (all of it when more
+        // was handed over) and the surcharge on that part; what was handed
+        // over beyond both is change.
+        const Centavos parte = p.entregue > 0 ? std::min(p.entregue, restante) : restante;
+        const Centavos acrescimo = porcento(parte, std::int64_t{p.acrescimoPercentual} * 100);
+        const Centavos pago = parte + acrescimo;
+        if (p.entregue > pago)
+            f.troco += p.entregue - pago;
+        f.linhasPagas.emplace_back(p.forma, std::max(p.entregue, pago));
         f.porForma[p.forma] += pago;
-        restante -= pago;
+        f.acrescimos += acrescimo;
+        f.total += acrescimo;
+        restante -= parte;
     }
     return f;
 }

@@ -44,6 +44,9 @@ struct Produto {
     std::int64_t tributosAprox = 3145; // 13,45 % federal + 18,00 % state
 };
 const std::map<int, Produto>& catalogo();
+// What the shelves and the storeroom held when the month began, by product
+// (the demonstration shop's opening stock; no count was made since).
+const std::map<int, Milesimos>& estoqueInicial();
 // Water's price from six bottles on.
 inline constexpr int kAgua = 12;
 inline constexpr Centavos kAguaPromocao = 200;
@@ -66,6 +69,11 @@ struct Linha {
     Entrada entrada = Entrada::Barra;
     int descontoPercentual = 0; // typed before the barcode ("5-")
     const char* busca = nullptr; // the word typed for Entrada::Busca
+    // After every line is keyed: the line double-clicked on the items grid
+    // and this discount (percent) typed in its dialog; or the line clicked
+    // and deleted with "Apagar ítem".
+    int descontoNoDialogo = 0;
+    bool apagada = false;
 };
 
 // The payment forms of the shop (the first start's and the demo's).
@@ -75,6 +83,9 @@ const char* nomeDaForma(Forma f);
 struct Pagamento {
     Forma forma;
     Centavos entregue = 0; // typed on the payment screen; 0: what is left to pay
+    // A surcharge typed before the line ("10" then "+"): on the part of the
+    // sale the line pays, never on change, in cents.
+    int acrescimoPercentual = 0;
 };
 
 // One sale at the counter.
@@ -89,6 +100,9 @@ struct Venda {
     const char* cpf = nullptr; // typed on the consumer identification
     Centavos frete = 0; // a delivery's fee
     Centavos adiantamento = 0; // an order's advance taken in cash before, offered as paid
+    // A delivery at the counter: the fee typed on the confirmation, or the
+    // client's additional address picked (its fee as registered).
+    enum class Entrega { Nenhuma, TaxaDigitada, EnderecoAdicional } entrega = Entrega::Nenhuma;
 };
 
 // What a sale must come to.
@@ -96,9 +110,13 @@ struct FigurasVenda {
     Centavos produtos = 0; // the lines at their prices
     Centavos descontos = 0; // line discounts and the whole sale's
     Centavos frete = 0;
-    Centavos total = 0; // what the customer owes: the products less the discounts, with the fee
+    Centavos acrescimos = 0; // the payment lines' surcharges
+    Centavos total = 0; // what the customer owes: the products less the discounts, with the fee and surcharges
     Centavos troco = 0;
     std::map<Forma, Centavos> porForma; // what each form paid (cash less the change)
+    // Each payment line as the note's `detPag` says it: its form and what
+    // was handed over (cash with its change) or charged (the card).
+    std::vector<std::pair<Forma, Centavos>> linhasPagas;
     std::map<int, Milesimos> saidas; // stock leaving, by product (a kit by its components)
     Centavos tributosAprox = 0; // the note's vTotTrib, each item's share rounded
     std::vector<Centavos> liquidoDasLinhas; // each line's value after its discounts

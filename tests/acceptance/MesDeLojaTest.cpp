@@ -20,7 +20,9 @@
 #include "cash/PosicaoEstoque.h"
 #include "cash/CurvaABC.h"
 #include "cash/ui/ucontagem.h"
+#include "clients/ui/ubuscaendereco.h"
 #include "clients/ui/uconvenio.h"
+#include "clients/ui/uendereco.h"
 #include "clients/ui/ufimcr.h"
 #include "clients/FichaFinanceira.h"
 #include "clients/ui/ufimteleentrega.h"
@@ -74,6 +76,7 @@
 #include "pos/GravacaoVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ubuscafunc.h"
+#include "pos/uedtitemvenda.h"
 #include "pos/uid.h"
 #include "pos/uprinc.h"
 #include "pos/usangria.h"
@@ -124,6 +127,8 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,9 +196,13 @@ struct Livros {
         int numero = 0; // the sale the program recorded for it
         bool desfeita = false;
         bool comNota = true; // an NFC-e was issued for it
+        Centavos adiantamento = 0; // an order's advance it was offered, in the drawer before it
+        std::vector<Centavos> pedidosAoCartao; // what the card program was asked while it was paid
     };
     std::vector<VendaFeita> vendas;
     std::map<int, Milesimos> estoque; // by product
+    std::map<int, Milesimos> comprado; // what the purchases brought in, by product
+    Centavos adiantamentos = 0; // the orders' advances taken in cash
     std::map<QString, Centavos> gaveta; // this shift's figures by form
     std::map<int, Centavos> saldoCliente; // what each client owes
     struct Pagavel {
@@ -229,9 +238,9 @@ protected:
         // names; the printer's jobs are caught.
         PathSettings(dm().dblocal)
             .setValues({{"NFCE_danfce_modelo", 2}, {"nfce_preview", false}, {"nfce_porta_40", "recibo"}});
+        // The month starts on the stock the scenario says the shop had.
         for (const int codigo : L::produtos())
-            livros_.estoque[codigo] =
-                milesimos(dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble());
+            livros_.estoque[codigo] = mes::estoqueInicial().at(codigo);
     }
     // --- The program and the shift ------------------------------------------
 
@@ -367,6 +376,10 @@ protected:
             f.TeclaPgto(Qt::Key_F2, QString());
         }
         for (const mes::Pagamento& p : v.pagamentos) {
+            if (p.acrescimoPercentual > 0) {
+                f.edtpgto->setText(QString::number(p.acrescimoPercentual));
+                f.TeclaPgto(Qt::Key_Plus, QStringLiteral("+"));
+            }
             if (p.entregue > 0)
                 f.edtpgto->setText(dinheiro(p.entregue));
             else
@@ -392,7 +405,16 @@ protected:
             if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
                 pagar(*f, v);
             } else if (auto* entrega = qobject_cast<Tfrmfimteleentrega*>(r.dialog.data())) {
-                entrega->Confirmar(); // its address and fee as loaded
+                // Its address and fee as loaded, or the fee agreed typed.
+                if (v.entrega == mes::Venda::Entrega::TaxaDigitada)
+                    entrega->edtfrete->setText(dinheiro(v.frete));
+                entrega->Confirmar();
+            } else if (auto* enderecos = qobject_cast<Tfrmbuscaendereco*>(r.dialog.data())) {
+                // The client's additional address (the only one registered).
+                if (v.entrega == mes::Venda::Entrega::EnderecoAdicional)
+                    enderecos->btselecionarClick();
+                else
+                    anotar(r);
             } else if (r.texts.value(0) == QLatin1String("Pagamento Realizado")) {
                 if (r.dialog)
                     QTest::keyClick(r.dialog, Qt::Key_Return);
@@ -417,18 +439,89 @@ protected:
     void vender(const mes::Venda& v)
     {
         const int antes = dm().dbdados.SelectValue("select coalesce(max(numero),0) from cupom").toInt();
-        if (v.cliente > 0)
+        // A delivery is rung in the delivery mode, for the client on the
+        // phone.
+        const bool entrega = v.entrega != mes::Venda::Entrega::Nenhuma;
+        if (entrega) {
+            janela_->Terminal_Tipo_de_Movimento = 3;
+            EXPECT_TRUE(ClienteDaVenda(v.cliente)) << v.nome;
+        } else if (v.cliente > 0) {
             escolherCliente(v.cliente);
+        }
         {
             DialogResponderScope itens([this](DialogRequest& r) { anotar(r); });
             for (const mes::Linha& l : v.linhas)
                 linha(l);
         }
+        naGrade(v.linhas);
         finalizar(v, antes);
+        if (entrega)
+            janela_->Terminal_Tipo_de_Movimento = 0;
+    }
+
+    // The lines the cashier goes back to on the items grid, by mouse: a
+    // discount typed in the dialog of the line double-clicked, then the
+    // lines clicked and deleted with "Apagar ítem", whose question must name
+    // the line.
+    void naGrade(const std::vector<mes::Linha>& linhas)
+    {
+        QTableView* grade = janela_->dbgridprod;
+        auto centro = [grade](int k) { return grade->visualRect(grade->model()->index(k, 1)).center(); };
+        for (size_t k = 0; k < linhas.size(); ++k) {
+            if (linhas[k].descontoNoDialogo == 0)
+                continue;
+            DialogResponderScope d([this, &linhas, k](DialogRequest& r) {
+                if (auto* e = qobject_cast<Tfrmedtitemvenda*>(r.dialog.data())) {
+                    if (!e->descricao->text().startsWith(
+                            QString::fromLatin1(mes::catalogo().at(linhas[k].produto).descricao)))
+                        avisos_ << QStringLiteral("diálogo do item aberto em ") + e->descricao->text();
+                    e->edtdesconto->setText(QString::number(linhas[k].descontoNoDialogo));
+                    e->btsalvarClick();
+                } else {
+                    anotar(r);
+                }
+            });
+            const int linha = static_cast<int>(k);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, centro(linha));
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, centro(linha));
+            QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, centro(linha));
+        }
+        for (size_t k = linhas.size(); k-- > 0;) {
+            if (!linhas[k].apagada)
+                continue;
+            const QString descricao = QString::fromLatin1(mes::catalogo().at(linhas[k].produto).descricao);
+            DialogResponderScope d([this, &descricao](DialogRequest& r) {
+                if (r.texts.value(0).startsWith(QStringLiteral("Deseja excluir o ítem da venda"))) {
+                    if (!r.texts.join(u' ').contains(descricao))
+                        avisos_ << QStringLiteral("exclusão sem o item: ") + r.texts.join(u' ');
+                    confirmar(*r.dialog);
+                } else {
+                    anotar(r);
+                }
+            });
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, centro(static_cast<int>(k)));
+            janela_->edtref->setFocus();
+            janela_->findChild<QAbstractButton*>(QStringLiteral("btapagaitem"))->click();
+        }
+    }
+
+    // What the card program was asked from the `desde`-th payment request
+    // on.
+    std::vector<Centavos> pedidosAoCartao(size_t desde) const
+    {
+        std::vector<Centavos> r;
+        const std::vector<std::string> corpos = agente_.corpos("/Client/request");
+        for (size_t k = desde; k < corpos.size(); ++k) {
+            const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(corpos[k])).object();
+            if (o.value(QStringLiteral("command")).toString() == QLatin1String("payment"))
+                r.push_back(centavos(o.value(QStringLiteral("value")).toVariant().toDouble()));
+        }
+        return r;
     }
     // F5 on the lines the sale holds, answered as the scenario's sale says.
     void finalizar(const mes::Venda& v, int antes)
     {
+        const size_t pedidos = agente_.corpos("/Client/request").size();
         {
             DialogResponderScope respostas(respostasDaVenda(v));
             janela_->edtrefKeyDown(Qt::Key_F5);
@@ -449,17 +542,24 @@ protected:
         }
         ASSERT_EQ(avisos_, QStringList()) << v.nome;
         lancar(v, numero);
+        livros_.vendas.back().pedidosAoCartao = pedidosAoCartao(pedidos);
     }
     int ultimaVenda() { return dm().dbdados.SelectValue("select coalesce(max(numero),0) from cupom").toInt(); }
 
     // The scenario's sale into the books.
     void lancar(const mes::Venda& v, int numero)
     {
-        Livros::VendaFeita feita{QString::fromUtf8(v.nome), mes::calcular(v), numero};
+        Livros::VendaFeita feita;
+        feita.nome = QString::fromUtf8(v.nome);
+        feita.figuras = mes::calcular(v);
+        feita.numero = numero;
+        feita.adiantamento = v.adiantamento;
         for (const auto& [produto, qtde] : feita.figuras.saidas)
             livros_.estoque[produto] -= qtde;
         for (const auto& [forma, valor] : feita.figuras.porForma) {
-            livros_.gaveta[QString::fromLatin1(mes::nomeDaForma(forma))] += valor;
+            // The advance was in the drawer since it was taken.
+            livros_.gaveta[QString::fromLatin1(mes::nomeDaForma(forma))] +=
+                valor - (forma == Forma::Dinheiro ? v.adiantamento : 0);
             if ((forma == Forma::Crediario || forma == Forma::Convenio) && v.cliente > 0)
                 livros_.saldoCliente[v.cliente] += valor;
         }
@@ -495,9 +595,11 @@ protected:
         it->desfeita = true;
         for (const auto& [produto, qtde] : it->figuras.saidas)
             livros_.estoque[produto] += qtde;
-        // The money goes back to the customer from the drawer.
+        // The money the sale took goes back to the customer from the
+        // drawer; an order's advance stays with the order.
         for (const auto& [forma, valor] : it->figuras.porForma)
-            livros_.gaveta[QString::fromLatin1(mes::nomeDaForma(forma))] -= valor;
+            livros_.gaveta[QString::fromLatin1(mes::nomeDaForma(forma))] -=
+                valor - (forma == Forma::Dinheiro ? it->adiantamento : 0);
     }
 
     // --- Tabs and orders -----------------------------------------------------
@@ -607,6 +709,8 @@ protected:
                         }
                     });
                     u->btnovoadiantamentoClick();
+                    livros_.gaveta["DINHEIRO"] += adiantamento;
+                    livros_.adiantamentos += adiantamento;
                 }
                 u->DBGridpedidos->setFocus();
                 QTest::keyClick(u->DBGridpedidos, Qt::Key_Return);
@@ -615,6 +719,31 @@ protected:
             }
         });
         janela_->findChild<QToolButton*>(QStringLiteral("btbuscapedidos"))->click();
+    }
+
+    // The client's delivery addresses (the list the delivery's picker
+    // shows), INS there and a new address typed with its fee.
+    void registrarEnderecoAdicional(int cliente, Centavos taxa)
+    {
+        DialogResponderScope d([this, taxa](DialogRequest& r) {
+            if (auto* lista = qobject_cast<Tfrmbuscaendereco*>(r.dialog.data())) {
+                lista->btnovoClick();
+                lista->reject();
+            } else if (auto* e = qobject_cast<Tfrmendereco*>(r.dialog.data())) {
+                const std::pair<QLineEdit*, const char*> campos[] = {
+                    {e->edtid, "DEPOSITO"},      {e->edtendereco, "RUA DOS PINHEIROS"}, {e->edtnumero, "50"},
+                    {e->edtbairro, "PINHEIROS"}, {e->edtcidade, "SAO PAULO"},           {e->edtuf, "SP"},
+                    {e->edtcep, "05422-000"}};
+                for (const auto& [campo, texto] : campos)
+                    campo->setText(QString::fromLatin1(texto));
+                e->edttaxa->setText(dinheiro(taxa));
+                if (!e->btsalvaClick())
+                    avisos_ << QStringLiteral("endereço adicional não salvo");
+            } else {
+                anotar(r);
+            }
+        });
+        EscolherEnderecoEntrega(cliente);
     }
 
     // --- The purchases ------------------------------------------------------
@@ -750,6 +879,7 @@ protected:
         });
         janela_->findChild<QAbstractButton*>(QStringLiteral("btcompra"))->click();
         livros_.estoque[i.produto] += i.qtde;
+        livros_.comprado[i.produto] += i.qtde;
         livros_.compras.emplace_back(
             dm().dbdados.SelectValue("select max(numero) from compra where Compra_expressa=true").toInt(),
             mes::arredonda(i.custo, i.qtde, 1000));
@@ -865,9 +995,11 @@ protected:
     // A sale keyed on the window and paid in cash as the payment screen
     // leaves it, whose recording a child of this program does and dies in,
     // at `etapa`; then the program starts again, as after a power cut, and
-    // settles it. The books take the sale when the start recorded it whole;
-    // a sale the start gave back to the screen is given up.
-    void vendaMorta(Conferencia& c, const mes::Venda& v, const char* etapa)
+    // settles it. What the books take is the scenario's: a recording that
+    // died after its commit (`confirmada`) sold the goods, and the next start
+    // must hold that sale once; one that died before sold nothing, and the
+    // sale the start gives back to the screen is given up.
+    void vendaMorta(Conferencia& c, const mes::Venda& v, const char* etapa, bool confirmada)
     {
         const int antes = ultimaVenda();
         {
@@ -898,19 +1030,22 @@ protected:
         avisos_.removeAll(QStringLiteral("Tfrmcpfcupom:Identificação do consumidor"));
         const int numero = ultimaVenda();
         const int naTela = dm().dblocal.SelectValue("select count(*) from vendanfce").toInt();
-        if (numero > antes) {
-            c.verdade(QStringLiteral("venda \"%1\": uma venda só").arg(QString::fromUtf8(v.nome)),
-                      numero == antes + 1 && naTela == 0);
-            lancar(v, numero);
-        } else if (naTela > 0) {
+        const QString quem = QStringLiteral("venda \"%1\"").arg(QString::fromUtf8(v.nome));
+        if (confirmada) {
+            c.verdade(quem + QStringLiteral(": gravada uma vez depois da queda"), numero == antes + 1 && naTela == 0,
+                      QStringLiteral("%1 vendas novas, %2 linhas na tela").arg(numero - antes).arg(naTela));
+            lancar(v, antes + 1);
+        } else {
+            c.verdade(quem + QStringLiteral(": não gravada"), numero == antes,
+                      QStringLiteral("%1 vendas novas").arg(numero - antes));
+        }
+        if (naTela > 0) {
             DialogResponderScope sim([](DialogRequest& r) {
                 if (r.dialog)
                     confirmar(*r.dialog);
             });
             janela_->edtrefKeyDown(Qt::Key_F12);
         }
-        std::cout << "[ month ] the next start found the killed sale " << (numero > antes ? "recorded" : "not recorded")
-                  << std::endl;
     }
 
     // Day 5 and the month's end (below the scenario's tables).
@@ -1123,8 +1258,8 @@ protected:
         for (const Livros::VendaFeita& v : livros_.vendas) {
             const QString quem = QStringLiteral("venda \"%1\" (%2)").arg(v.nome).arg(v.numero);
             const RowSet r = b.Select(
-                "select produtos,desconto,total,arredondamento,coalesce(venda_estornada,false),coalesce(vl_frete,0) "
-                "from cupom where numero=?",
+                "select produtos,desconto,total,arredondamento,coalesce(venda_estornada,false),coalesce(vl_frete,0),"
+                "coalesce(encargos,0) from cupom where numero=?",
                 {v.numero});
             if (r.rows.empty()) {
                 c.verdade(quem + QStringLiteral(" gravada"), v.desfeita);
@@ -1136,6 +1271,16 @@ protected:
             c.igual(quem + QStringLiteral(": total"), v.figuras.total, centavos(x.value(2).toDouble()));
             c.igual(quem + QStringLiteral(": taxa de entrega"), v.figuras.frete, centavos(x.value(5).toDouble()));
             c.igual(quem + QStringLiteral(": arredondamento"), 0, centavos(x.value(3).toDouble()));
+            c.igual(quem + QStringLiteral(": acréscimos"), v.figuras.acrescimos, centavos(x.value(6).toDouble()));
+            // The card program was asked what each card line pays.
+            QStringList cartao;
+            for (const auto& [forma, valor] : v.figuras.linhasPagas)
+                if (forma == Forma::CartaoDebito)
+                    cartao << QString::fromStdString(mes::reais(valor));
+            QStringList pedidos;
+            for (const Centavos p : v.pedidosAoCartao)
+                pedidos << QString::fromStdString(mes::reais(p));
+            c.texto(quem + QStringLiteral(": pedido ao cartão"), cartao.join(u' '), pedidos.join(u' '));
             c.verdade(quem + QStringLiteral(": estornada"), x.value(4).toBool() == v.desfeita);
             for (const auto& [forma, valor] : v.figuras.porForma)
                 c.igual(quem + QStringLiteral(": pago em ") + QString::fromLatin1(mes::nomeDaForma(forma)), valor,
@@ -1160,6 +1305,30 @@ protected:
             c.igual(quem + QStringLiteral(": vProd"), v.figuras.produtos, total(xml, "vProd"));
             c.igual(quem + QStringLiteral(": vDesc"), v.figuras.descontos, total(xml, "vDesc"));
             c.igual(quem + QStringLiteral(": vTotTrib"), v.figuras.tributosAprox, total(xml, "vTotTrib"));
+            c.igual(quem + QStringLiteral(": vOutro"), v.figuras.acrescimos, total(xml, "vOutro"));
+            // Each payment line as handed over or charged, and the change.
+            QStringList esperados, obtidos;
+            // (The store's credit, "05", the store credit's one line per
+            // installment and the client's account, is left to the sum.)
+            for (const auto& [forma, valor] : v.figuras.linhasPagas)
+                if (forma != Forma::Crediario && forma != Forma::Convenio)
+                    esperados << QString::fromStdString(mes::reais(valor));
+            Centavos pagos = 0;
+            const QRegularExpression detPag(QStringLiteral(
+                "<detPag>(?:(?!</detPag>).)*<tPag>([0-9]+)</tPag>(?:(?!</detPag>).)*<vPag>([0-9.]+)</vPag>"));
+            for (auto m = detPag.globalMatch(xml); m.hasNext();) {
+                const auto linha = m.next();
+                const Centavos vPag = centavos(linha.captured(2).toDouble());
+                pagos += vPag;
+                if (linha.captured(1) != QLatin1String("05"))
+                    obtidos << QString::fromStdString(mes::reais(vPag));
+            }
+            c.igual(quem + QStringLiteral(": vPag − vTroco"), v.figuras.total,
+                    pagos - centavos(campo(xml, "vTroco").toDouble()));
+            esperados.sort();
+            obtidos.sort();
+            c.texto(quem + QStringLiteral(": vPag"), esperados.join(u' '), obtidos.join(u' '));
+            c.igual(quem + QStringLiteral(": vTroco"), v.figuras.troco, centavos(campo(xml, "vTroco").toDouble()));
         }
     }
 
@@ -1429,6 +1598,15 @@ const std::vector<Venda>& diaDoBalcao()
          {{L::kPao, 612, Entrada::Balanca}, {L::kQueijo, 455, Entrada::Balanca}, {L::kAgua, 2000}},
          {{Forma::Dinheiro, 2000}, {Forma::CartaoDebito}}},
         {"limpeza com 1,00 de desconto", {{62}, {61, 2000}}, {{Forma::Dinheiro, 2000}}, 0, 0, 100, 0, "123.456.789-09"},
+        // 27,90 at 10 %: 2,79 on the part the cash pays, never on the
+        // change; due 30,69, 50,00 handed over, 19,31 back, the drawer +30,69.
+        {"arroz com 10 % de acréscimo no dinheiro", {{L::kArroz}}, {{Forma::Dinheiro, 5000, 10}}},
+        // 18,90 + 4,99 = 23,89: 20,00 of it on the card at 5 % (1,00), so the
+        // card program is asked 21,00; the 3,89 left paid with 5,00 in cash,
+        // 1,11 back; the sale and its note 24,89.
+        {"café e açúcar com 5 % de acréscimo no cartão",
+         {{L::kCafe}, {3}},
+         {{Forma::CartaoDebito, 2000, 5}, {Forma::Dinheiro, 500}}},
         {"a ser desfeita", {{64}, {L::kCafe}}, {{Forma::Dinheiro, 5000}}},
     };
     return dia;
@@ -1453,6 +1631,14 @@ const std::vector<Venda>& diaDasCompras()
 {
     static const std::vector<Venda> dia = {
         {"água da tarde", {{L::kAgua, 12000}, {L::kFeijao}}, {{Forma::Dinheiro, 5000}}},
+        // Coffee, soft drink, water; the coffee double-clicked and 10 % off
+        // in its dialog (18,90 − 1,89 = 17,01), the soft drink clicked and
+        // deleted: 17,01 + 2,50 = 19,51, 20,00 handed over, 0,49 back.
+        {"café com desconto no item e refrigerante apagado",
+         {{L::kCafe, 1000, Entrada::Barra, 0, nullptr, 10},
+          {L::kRefrigerante, 1000, Entrada::Barra, 0, nullptr, 0, true},
+          {L::kAgua}},
+         {{Forma::Dinheiro, 2000}}},
     };
     return dia;
 }
@@ -1489,6 +1675,67 @@ const Venda& pedidoDaMaria()
                             nullptr,
                             500,
                             2000};
+    return v;
+}
+
+// JOSE's order of a rice with a fee of 6,00 and an advance of 10,00 in
+// cash: 27,90 + 6,00 = 33,90, 23,90 left, paid with 50,00 (26,10 back). The
+// sale undone with "Cancelar venda", its note cancelled: the drawer gives
+// back the 23,90 it took and keeps the advance, the order owes 33,90 again.
+// Charged again: the advance offered again and 23,90 in cash.
+const Venda& pedidoDoJose()
+{
+    static const Venda v = {
+        "pedido do José", {{L::kArroz}}, {{Forma::Dinheiro, 5000}}, L::kClienteCrediario, 0, 0, 0, nullptr, 600, 1000};
+    return v;
+}
+const Venda& pedidoDoJoseDeNovo()
+{
+    static const Venda v = {"pedido do José cobrado de novo",
+                            {{L::kArroz}},
+                            {{Forma::Dinheiro}},
+                            L::kClienteCrediario,
+                            0,
+                            0,
+                            0,
+                            nullptr,
+                            600,
+                            1000};
+    return v;
+}
+// Deliveries rung at the counter for the bakery: two milks (10,38) with the
+// fee agreed on the phone, 4,50, typed on the confirmation: 14,88, 20,00
+// handed over, 5,12 back; then a grape juice (11,90) to the address it
+// registered, whose fee is 8,00: 19,90 on the card.
+inline constexpr Centavos kTaxaDoEnderecoAdicional = 8'00;
+const Venda& entregaComTaxaDigitada()
+{
+    static const Venda v = {"entrega da padaria com a taxa digitada",
+                            {{9, 2000}},
+                            {{Forma::Dinheiro, 2000}},
+                            L::kClienteEmpresa,
+                            0,
+                            0,
+                            0,
+                            nullptr,
+                            450,
+                            0,
+                            Venda::Entrega::TaxaDigitada};
+    return v;
+}
+const Venda& entregaNoEnderecoAdicional()
+{
+    static const Venda v = {"entrega da padaria no endereço adicional",
+                            {{13}},
+                            {{Forma::CartaoDebito}},
+                            L::kClienteEmpresa,
+                            0,
+                            0,
+                            0,
+                            nullptr,
+                            kTaxaDoEnderecoAdicional,
+                            0,
+                            Venda::Entrega::EnderecoAdicional};
     return v;
 }
 
@@ -1874,7 +2121,8 @@ void MesDeLoja::diaDasContasEDaQueda(Conferencia& c)
         c.igual(quem + QStringLiteral(": vNF"), feita.figuras.total, n.vNF);
     }
     // A sale whose recording dies half way; the next start settles it.
-    ASSERT_NO_FATAL_FAILURE(vendaMorta(c, vendaInterrompida(), "confirmada"));
+    // It died right after its commit: the sale was made.
+    ASSERT_NO_FATAL_FAILURE(vendaMorta(c, vendaInterrompida(), "confirmada", true));
     EXPECT_EQ(avisos_, QStringList());
     avisos_.clear();
     fecharDia(c, QStringLiteral("dia 5"));
@@ -1895,7 +2143,7 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
 
     // What the scenario sold, by sale, product and form.
     int vendidas = 0, desfeitas = 0;
-    Centavos produtos = 0, descontos = 0, frete = 0, liquido = 0, cancelado = 0, brutoComNota = 0;
+    Centavos produtos = 0, descontos = 0, frete = 0, acrescimos = 0, liquido = 0, cancelado = 0, brutoComNota = 0;
     std::map<QString, Centavos> porForma;
     std::map<int, Milesimos> qtde;
     std::map<int, Centavos> valor;
@@ -1909,6 +2157,7 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
         produtos += v.figuras.produtos;
         descontos += v.figuras.descontos;
         frete += v.figuras.frete;
+        acrescimos += v.figuras.acrescimos;
         liquido += v.figuras.total;
         if (v.comNota)
             brutoComNota += v.figuras.produtos;
@@ -1930,6 +2179,7 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
     c.igual(mov + QStringLiteral("produtos"), produtos, centavos(r.totais.produtos));
     c.igual(mov + QStringLiteral("descontos"), descontos, centavos(r.totais.descontos));
     c.igual(mov + QStringLiteral("taxas de entrega"), frete, centavos(r.totais.frete));
+    c.igual(mov + QStringLiteral("acréscimos"), acrescimos, centavos(r.totais.encargos));
     c.igual(mov + QStringLiteral("arredondamento"), 0, centavos(r.totais.arredondamento));
     c.igual(mov + QStringLiteral("líquido"), liquido, centavos(r.totais.total));
     c.igual(mov + QStringLiteral("vendas canceladas"), desfeitas, r.qtde_cancelamentos);
@@ -1945,10 +2195,14 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
 
     // "Movimento de Formas": the shifts' cash lines of every payment kind,
     // of the sales (an order's advance taken before), and of their undoing.
+    // An order's advance came in once, when it was taken, however many of
+    // its sales it was offered to.
     std::map<QString, Centavos> entrou;
+    entrou[QStringLiteral("DINHEIRO")] += livros_.adiantamentos;
     for (const Livros::VendaFeita& v : livros_.vendas)
         for (const auto& [forma, pago] : v.figuras.porForma)
-            entrou[QString::fromLatin1(mes::nomeDaForma(forma))] += pago;
+            entrou[QString::fromLatin1(mes::nomeDaForma(forma))] +=
+                pago - (forma == Forma::Dinheiro ? v.adiantamento : 0);
     FiltroFormas ff;
     ff.inicio = inicio;
     ff.fim = fim;
@@ -1985,7 +2239,9 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
     for (const auto& [produto, l] : listados)
         if (!qtde.count(produto))
             c.quantidade(rel + QStringLiteral("quantidade do produto %1").arg(produto), 0, l.first);
-    c.igual(rel + QStringLiteral("valor de venda"), liquido - frete, centavos(pp.valor));
+    // The products' value: the sales less their fees and surcharges.
+    const Centavos dosProdutos = liquido - frete - acrescimos;
+    c.igual(rel + QStringLiteral("valor de venda"), dosProdutos, centavos(pp.valor));
 
     // "Estatística de venda": the ABC curve of the products' values, the
     // largest first, equal values by code.
@@ -1994,12 +2250,12 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
     fa.fim = fim;
     fa.hoje = fim;
     const CurvaABC abc = ProcessarCurvaABC(b, local, fa);
-    c.igual(QStringLiteral("curva ABC: venda"), liquido - frete, centavos(abc.venda));
+    c.igual(QStringLiteral("curva ABC: venda"), dosProdutos, centavos(abc.venda));
     std::vector<std::pair<Centavos, int>> ordem;
     for (const auto& [produto, v] : valor)
         ordem.emplace_back(-v, produto);
     std::sort(ordem.begin(), ordem.end());
-    const Centavos somaAbc = liquido - frete;
+    const Centavos somaAbc = dosProdutos;
     Centavos antes = 0;
     for (const auto& [menosValor, produto] : ordem) {
         const double percentual = somaAbc > 0 ? 100.0 * static_cast<double>(antes) / static_cast<double>(somaAbc) : 0;
@@ -2026,11 +2282,57 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
         if (!livros_.saldoCliente.count(cliente))
             c.igual(QStringLiteral("clientes devedores: cliente %1").arg(cliente), 0, saldo);
 
-    // "Estoque": the stock position ends on each product's stock.
+    // "Estoque": no count was made this month, so each product starts from
+    // its opening stock, marked as no count. The report follows the fiscal
+    // documents: the purchases bring in what the notes did; the NFC-e of the
+    // standing sales (a kit as itself, as the products-sold report has it)
+    // and the NF-e that stand take out what they name; nothing came back.
+    // Where those are all that moved a product, it starts from the
+    // scenario's opening stock and ends on its stock:
+    // opening + bought − sold + returned = stock.
     ProcessarPosicaoEstoque(b, local);
-    for (const auto& [codigo, q] : livros_.estoque)
-        c.quantidade(QStringLiteral("posição de estoque do produto %1").arg(codigo), q,
-                     milesimos(local.SelectValue("select estoque from estoque where codigo=?", {codigo}).toDouble()));
+    std::map<int, Milesimos> fiscal, fisico;
+    for (const Livros::VendaFeita& v : livros_.vendas) {
+        if (v.desfeita)
+            continue;
+        for (const auto& [produto, q] : v.figuras.vendido)
+            fiscal[produto] += q;
+        for (const auto& [produto, q] : v.figuras.saidas)
+            fisico[produto] += q;
+    }
+    std::map<int, Milesimos> porNFe; // the day's NF-e that stand (the Simples one was cancelled)
+    for (const NotaDoDia* n : {&notaComSubstituicao(), &notaDifal()})
+        for (const ItemDaNota& i : n->itens)
+            porNFe[i.item.produto] += i.item.qtde;
+    auto de = [](const std::map<int, Milesimos>& m, int codigo) { return m.count(codigo) ? m.at(codigo) : 0; };
+    for (const auto& [codigo, q] : livros_.estoque) {
+        const QString quem = QStringLiteral("posição de estoque do produto %1: ").arg(codigo);
+        const RowSet x = local.Select(
+            "select inventario,compras,vendas,coalesce(devolucoes,0),estoque,coalesce(contagem,false) from estoque "
+            "where codigo=?",
+            {codigo});
+        if (x.rows.empty()) {
+            c.verdade(quem + QStringLiteral("listado"), false);
+            continue;
+        }
+        const Row& e = x.rows[0];
+        const Milesimos inicial = mes::estoqueInicial().at(codigo), comprado = de(livros_.comprado, codigo);
+        const Milesimos vendido = de(fiscal, codigo) + de(porNFe, codigo);
+        c.verdade(quem + QStringLiteral("inventário sem contagem"), !e.value(5).toBool());
+        c.quantidade(quem + QStringLiteral("compras"), comprado, milesimos(e.value(1).toDouble()));
+        c.quantidade(quem + QStringLiteral("vendas"), vendido, milesimos(e.value(2).toDouble()));
+        c.quantidade(quem + QStringLiteral("devoluções"), 0, milesimos(e.value(3).toDouble()));
+        c.quantidade(quem + QStringLiteral("estoque"), q, milesimos(e.value(4).toDouble()));
+        // Its sales at the counter as the products-sold report counts them.
+        c.quantidade(quem + QStringLiteral("vendas como na relação de produtos"),
+                     listados.count(codigo) ? listados.at(codigo).first : 0,
+                     milesimos(e.value(2).toDouble()) - de(porNFe, codigo));
+        if (de(fisico, codigo) == de(fiscal, codigo) && de(porNFe, codigo) == 0) {
+            c.quantidade(quem + QStringLiteral("inventário (inicial)"), inicial, milesimos(e.value(0).toDouble()));
+            c.quantidade(quem + QStringLiteral("inicial + compras − vendas = estoque"), inicial + comprado - vendido,
+                         q);
+        }
+    }
 
     // The payables screen's totals: what is still open and what was paid.
     Centavos aberto = 0, nominal = 0, pago = 0;
@@ -2136,8 +2438,10 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     }
     c.texto(QStringLiteral("compra %1 lançada").arg(compra), QStringLiteral("B"),
             dm().dbdados.SelectValue("select status from compra where numero=?", {compra}).toString());
-    for (const mes::ItemCompra& i : nota.itens)
+    for (const mes::ItemCompra& i : nota.itens) {
         livros_.estoque[i.produto] += i.qtde;
+        livros_.comprado[i.produto] += i.qtde;
+    }
     livros_.compras.emplace_back(compra, mes::valorDaNota(nota));
     {
         const std::vector<Centavos> parcelas = mes::parcelas(mes::valorDaNota(nota), nota.parcelas);
@@ -2191,6 +2495,28 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     }
     carregarPedido(pedido, pedidoDaMaria().adiantamento);
     ASSERT_NO_FATAL_FAILURE(finalizar(pedidoDaMaria(), ultimaVenda()));
+
+    // JOSE's order paid, undone with its note, and charged again.
+    const int pedidoJose = salvarPedido(pedidoDoJose(), QStringLiteral("JOSE DA SILVA"));
+    ASSERT_GT(pedidoJose, 0);
+    carregarPedido(pedidoJose, pedidoDoJose().adiantamento);
+    ASSERT_NO_FATAL_FAILURE(finalizar(pedidoDoJose(), ultimaVenda()));
+    desfazer(QString::fromUtf8(pedidoDoJose().nome));
+    c.verdade(QStringLiteral("pedido do José reaberto pela venda desfeita"),
+              dm().dbdados.SelectValue("select count(*) from pre where numero=? and status=true", {pedidoJose}).toInt()
+                  == 1);
+    c.igual(QStringLiteral("pedido do José reaberto: a pagar"), mes::calcular(pedidoDoJose()).total,
+            soma("select liquido from pre where numero=?", {pedidoJose}));
+    carregarPedido(pedidoJose, 0);
+    ASSERT_NO_FATAL_FAILURE(finalizar(pedidoDoJoseDeNovo(), ultimaVenda()));
+    c.verdade(QStringLiteral("pedido do José fechado na segunda cobrança"),
+              dm().dbdados.SelectValue("select count(*) from pre where numero=? and status=false", {pedidoJose}).toInt()
+                  == 1);
+
+    // The bakery's deliveries: the fee typed, then the address it added.
+    ASSERT_NO_FATAL_FAILURE(vender(entregaComTaxaDigitada()));
+    registrarEnderecoAdicional(L::kClienteEmpresa, kTaxaDoEnderecoAdicional);
+    ASSERT_NO_FATAL_FAILURE(vender(entregaNoEnderecoAdicional()));
     EXPECT_EQ(avisos_, QStringList());
     avisos_.clear();
     fecharDia(c, QStringLiteral("dia 3"));

@@ -180,6 +180,11 @@ TEST_P(SharedLookups, ProductValuesHaveTheirDefaults)
     EXPECT_EQ(CodigoPelaReferencia("A2"), 2);
     EXPECT_EQ(tblprod().IndexName(), "ref");
     EXPECT_EQ(CodigoPelaReferencia("A9"), 0);
+    // The screens' cursor narrowed to a search's products still finds a
+    // product outside it (the code a note's item is recorded with).
+    tblprod().SetFilter("ref='A1'");
+    tblprod().SetFiltered(true);
+    EXPECT_EQ(CodigoPelaReferencia("A2"), 2);
     exec("insert into anp (codigo, descricao) values ('210203001', 'GLP')");
     EXPECT_EQ(DescricaoANP("210203001"), "GLP");
     EXPECT_EQ(DescricaoANP("999"), "GENERICO");
