@@ -18,8 +18,8 @@ namespace {
 // One ledger row written by the account payment.
 struct LinhaConta {
     QString descricao;
-    Currency debito;
-    Currency credito;
+    Currency debito{};
+    Currency credito{};
     bool baixado = false;
     int tipo = 0;
     QVariant vencimento;
