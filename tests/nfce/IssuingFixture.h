@@ -20,6 +20,7 @@
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/FakeMakerServices.h"
 #include "tests/support/FakeSefaz.h"
+#include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
 
@@ -48,6 +49,9 @@ protected:
         opcoes.signerCaPem = opcoes.tls.clientCaPem;
         sefaz_ = std::make_unique<FakeSefaz>(opcoes);
         autorizadora_ = addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
+        auto inutilizacao = std::make_unique<FakeInutilizacaoService>();
+        inutilizacao_ = inutilizacao.get();
+        sefaz_->addService(std::move(inutilizacao));
         qvfiscal::DefinirPastaAplicacao(ProgramFolder::path().toStdString() + "/");
         writeFile(ProgramFolder::file("QvNFeServicos.ini").toStdString(), sefaz_->servicesIni());
         // The authorities the program trusts: the servers' and the shop's
@@ -137,6 +141,7 @@ protected:
 
     std::unique_ptr<FakeSefaz> sefaz_;
     std::shared_ptr<FakeAutorizadora> autorizadora_;
+    FakeInutilizacaoService* inutilizacao_ = nullptr; // the number voiding
     FakeMakerServices fabricante_;
     std::unique_ptr<FakeFileServer> servidor_;
     QStringList impressoes_; // the raw jobs' texts (danfce.txt)
