@@ -642,25 +642,20 @@ TEST_P(SettingsServicesList, AnOlderInstalledListGivesWayToTheProgramsOwn)
     const std::string doPrograma = qvfiscal::TextoServicosNFeEmbutido();
     std::string antiga = doPrograma;
     antiga.replace(antiga.find("Data="), 15, "Data=2026-12-01");
-    const std::string sp = "https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeAutorizacao4.asmx";
-    antiga.replace(antiga.find(sp), sp.size(), "https://antiga.sefaz.sp.gov.br/NFeAutorizacao4");
+    const std::string sp = "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica";
+    for (size_t p; (p = antiga.find(sp)) != std::string::npos;)
+        antiga.replace(p, sp.size(), "https://antiga.sefaz.sp.gov.br/consulta");
     qvtest::writeFile(instalada.toStdString(), antiga);
     for (qvfiscal::TQvNFe* c : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
         c->Configuracoes().Arquivos().SetIniServicos(instalada.toStdString());
         c->Configuracoes().WebServices().LerParams();
         c->CarregaParamsServicos(false);
     }
-    // The components read the program's list.
-    qvfiscal::TQvNFe& nfce = dmfiscal().nfce();
-    nfce.Configuracoes().WebServices().SetUF("SP");
-    nfce.Configuracoes().Geral().SetModeloDF(qvfiscal::moNFCe);
-    double versao = 0;
-    std::string url, servico, acao;
-    nfce.LerServicoDeParams(qvfiscal::LayNfeAutorizacao, versao, url, servico, acao);
-    EXPECT_EQ(url, sp);
-
+    // The components read the program's list: SP's homologation consultation
+    // address is the program's.
     auto& aba = static_cast<PaginaNFCe&>(pagina("tsnfce"));
     aba.Carregar();
+    EXPECT_EQ(aba.lbconsultanfce->text(), QStringLiteral("Consulta: ") + QString::fromStdString(sp));
     const QString data =
         QDate::fromString(QString::fromStdString(qvfiscal::DataDaListaDeServicos(doPrograma)), Qt::ISODate)
             .toString(QStringLiteral("dd/MM/yyyy"));
