@@ -79,7 +79,7 @@ void CardProgramWait::TimerTimer()
 std::optional<QByteArray> CardProgramWait::ler() const
 {
     // An answer is a few hundred bytes: a file far larger is no answer.
-    constexpr qint64 kMaiorResposta = 64 * 1024;
+    constexpr qint64 kMaiorResposta = qint64{64} * 1024;
     QFile f(arquivo_);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaiorResposta)
         return std::nullopt;

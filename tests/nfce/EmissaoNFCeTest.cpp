@@ -55,6 +55,7 @@ public:
     using IssuingShop::conf;
     using IssuingShop::envios;
     using IssuingShop::internet;
+    using IssuingShop::pedidos;
     using IssuingShop::sefaz_;
     using IssuingShop::setConfignf;
     using IssuingShop::uploads;
@@ -545,9 +546,9 @@ TEST_P(NFCeIssuing, AConfigurationFaultIsToldAndNeverMadeAContingencyNote)
         instalaLista(sefaz_->servicesIni());
         c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
         DefinirNomesDeReferencia({});
-        const size_t inutilizacoes = sefaz_->requests().size();
+        const size_t inutilizacoes = pedidos("inutNFe").size();
         {
-            ClockOverride depois(QDateTime::currentDateTime().addSecs(11 * 60));
+            ClockOverride depois(QDateTime::currentDateTime().addSecs(qint64{11} * 60));
             ResolverPendenciasNFCe();
         }
         EXPECT_EQ(dm().dbdados
@@ -555,11 +556,9 @@ TEST_P(NFCeIssuing, AConfigurationFaultIsToldAndNeverMadeAContingencyNote)
                                    "NFCE_Numero_Inutilizado=true and coalesce(NFCe_Transmitida,false)=false")
                       .toInt(),
                   1);
-        size_t pedidos = 0;
-        const auto todos = sefaz_->requests();
-        for (size_t i = inutilizacoes; i < todos.size(); ++i)
-            pedidos += todos[i].requestRoot == "inutNFe" && todos[i].requestField("nNFIni") == "42" ? 1 : 0;
-        EXPECT_EQ(pedidos, 1u);
+        const auto inut = pedidos("inutNFe");
+        ASSERT_EQ(inut.size(), inutilizacoes + 1);
+        EXPECT_EQ(inut.back().requestField("nNFIni"), "42");
     }
     instalaLista(sefaz_->servicesIni());
     c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
@@ -724,10 +723,11 @@ TEST_P(NFCeIssuing, FailureIsToldAndSetUpErrorsStoreNothing)
     const size_t enviados = envios().size();
     for (const char* caso : {"sem", "senha"}) {
         SCOPED_TRACE(caso);
-        if (std::string(caso) == "sem")
+        if (std::string(caso) == "sem") {
             QFile::remove(ProgramFolder::file("loja.pfx"));
-        else
+        } else {
             pfx("loja.pfx", "outra");
+        }
         EXPECT_ANY_THROW(EmitirNFCe(0, numero));
         EXPECT_EQ(servicos.EmitirNFCe(0, numero), 2);
         EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce").toInt(), 0);

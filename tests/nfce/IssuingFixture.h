@@ -15,6 +15,7 @@
 #include "core/SettingsRow.h"
 #include "fiscal/base/ApplicationFolder.h"
 #include "fiscal/services/SchemasOficiais.h"
+#include "pos/FinalizacaoVenda.h"
 #include "tests/nfce/RecordedSaleFixture.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeFileServer.h"
@@ -129,13 +130,25 @@ protected:
     {
         return QDir(ProgramFolder::file("temp")).entryList({QStringLiteral("NFCe_*.txt")}, QDir::Files);
     }
-    std::vector<FakeSefazRequest> envios() const
+    // The requests the fake authority took whose root is `raiz` ("inutNFe").
+    std::vector<FakeSefazRequest> pedidos(const char* raiz) const
     {
         std::vector<FakeSefazRequest> r;
         for (const FakeSefazRequest& q : sefaz_->requests())
-            if (q.requestRoot == "enviNFe")
+            if (q.requestRoot == raiz)
                 r.push_back(q);
         return r;
+    }
+    std::vector<FakeSefazRequest> envios() const { return pedidos("enviNFe"); }
+    // The sale on the screen: two of the rice, paid 20,00 in cash.
+    void vendaNaTela()
+    {
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+        TPgto p;
+        p.ok = true;
+        p.forma = QStringLiteral("DINHEIRO");
+        p.valor = p.valor_bruto = p.liquido = Moeda(20);
+        GravarLinhasPagamento({p}, Moeda(0));
     }
     std::vector<FakeMakerRequest> uploads() const { return fabricante_.requests(FakeMakerServices::Service::Json); }
 

@@ -46,16 +46,6 @@ protected:
         IssuingShop::TearDown();
     }
 
-    // The sale on the screen: two of the rice, paid 20,00 in cash.
-    void vendaNaTela()
-    {
-        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
-        TPgto p;
-        p.ok = true;
-        p.forma = QStringLiteral("DINHEIRO");
-        p.valor = p.valor_bruto = p.liquido = Moeda(20);
-        GravarLinhasPagamento({p}, Moeda(0));
-    }
     // A sale brought back stays on the screen for another attempt; the next
     // case starts with an empty one.
     static void limparTela()
@@ -72,14 +62,6 @@ protected:
         return ::dm()
             .dbdados.SelectValue("select qtde from produtos where codigo=?", {SaleCatalogue::kArroz})
             .toDouble();
-    }
-    std::vector<qvtest::FakeSefazRequest> pedidos(const char* raiz) const
-    {
-        std::vector<qvtest::FakeSefazRequest> r;
-        for (const auto& q : sefaz_->requests())
-            if (q.requestRoot == raiz)
-                r.push_back(q);
-        return r;
     }
 };
 

@@ -639,7 +639,7 @@ TEST_P(SettingsServicesList, AnOlderInstalledListGivesWayToTheProgramsOwn)
 {
     setSistema("uf", QStringLiteral("SP"));
     const QString instalada = ProgramFolder::file(QStringLiteral("QvNFeServicos.ini"));
-    const std::string doPrograma = qvfiscal::TextoServicosNFeEmbutido();
+    const std::string& doPrograma = qvfiscal::TextoServicosNFeEmbutido();
     std::string antiga = doPrograma;
     antiga.replace(antiga.find("Data="), 15, "Data=2026-12-01");
     const std::string sp = "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica";
