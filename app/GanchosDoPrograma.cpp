@@ -7,6 +7,7 @@
 #include "payments/GanchosDosPagamentos.h"
 #include "pos/GanchosDoPdv.h"
 #include "printing/GanchosDaImpressao.h"
+#include "products/GanchosDosProdutos.h"
 #include "settings/GanchosDasConfiguracoes.h"
 
 ListaDeGanchos GanchosDoPrograma()
@@ -17,6 +18,7 @@ ListaDeGanchos GanchosDoPrograma()
     JuntarGanchos(lista, GanchosDaImpressao());
     JuntarGanchos(lista, GanchosDosPagamentos());
     JuntarGanchos(lista, GanchosDaNFCe());
+    JuntarGanchos(lista, GanchosDosProdutos());
     JuntarGanchos(lista, GanchosDaNFe());
     JuntarGanchos(lista, GanchosDasConfiguracoes());
     return lista;

@@ -22,6 +22,7 @@
 #include "nfce/MontagemNFCe.h"
 #include "nfce/ReformaTributaria.h"
 #include "nfce/ResponsavelTecnico.h"
+#include "nfe55/DevolucaoNFe.h"
 #include "nfe55/ItemTax.h"
 #include "nfe55/ItensNFe.h"
 #include "nfe55/TabelasNFe.h"
@@ -103,10 +104,8 @@ NFeMontada MontagemNFe::Montar()
     reforma_ = ReformaTributariaAtiva();
 
     saida_ = CodigoNFe(nfe.valor("tpNF")) == 0;
-    const bool mesmaUF = nfe.texto("uf").trimmed() == sistema_.get(SistemaField::uf).trimmed();
     ContextoItensNFe itens;
-    itens.prefixoCFOP = saida_ ? (mesmaUF ? QStringLiteral("5") : QStringLiteral("6"))
-                               : (mesmaUF ? QStringLiteral("1") : QStringLiteral("2"));
+    itens.prefixoCFOP = PrefixoCFOPNFe(nfe.valor("tpNF"), nfe.texto("uf"), sistema_.get(SistemaField::uf));
 
     ConfigurarNFe();
     TNFe& n = dmfiscal().nfe().NotasFiscais().Add().NFe();
@@ -132,6 +131,7 @@ NFeMontada MontagemNFe::Montar()
     itens.pGNi = gas.numero("pGNi");
     const Leitura linhas = Ler(QStringLiteral("select * from nfe1 where numero=?") + OrdemDasLinhasNFe(), {numero_});
     const double naoCobrado = MapearItensNFe(n, linhas, itens);
+    AjustarNotaDeDevolucao(n);
 
     n.Total.ICMSTot = TICMSTot{};
     Transporte(n, nfe);

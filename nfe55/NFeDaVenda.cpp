@@ -1,11 +1,13 @@
 #include "nfe55/NFeDaVenda.h"
 
 #include "core/AliquotaIBPT.h"
+#include "core/Clock.h"
 #include "core/DataSet.h"
 #include "core/LinhaLida.h"
 #include "core/LookupTables.h"
 #include "core/ProductLookups.h"
 #include "core/SettingsRow.h"
+#include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "core/Vocabulary.h"
 #include "core/udm.h"
@@ -15,6 +17,7 @@
 #include "nfe55/TabelasNFe.h"
 #include "nfe55/TelasNFe.h"
 #include "platform/sound/Sound.h"
+#include "pos/DocumentoDaVenda.h"
 #include "pos/TerminalState.h"
 #include "nfe55/LeituraNFe.h"
 
@@ -174,6 +177,43 @@ void Recusa(const QString& texto)
     MostraAlerta(texto, 0);
 }
 
+// The sale's payments as the document's installments, so that the note tells
+// the authority how the goods were paid: one per payment, in the order paid,
+// its value what it settled of the sale (the change already off the cash),
+// due when the sale fixed it but never before the day the document is made
+// (a note's installment may not fall before its issue).
+void ParcelasDaVenda(int numero, int venda)
+{
+    const Leitura pagamentos = Ler(
+        QStringLiteral("select forma,coalesce(valor,liquido) as pago,venc from cupom2 where numero=? order by qv_id"),
+        {venda});
+    const QDate hoje = Clock::today();
+    int parcela = 0;
+    for (const Row& r : pagamentos.rs.rows) {
+        const LinhaLida p = pagamentos.linha(r);
+        if (p.numero("pago") <= 0)
+            continue;
+        const QDate venc = p.valor("venc").toDate();
+        InserirLinhaNFe("nfe2", {{QStringLiteral("numero"), numero},
+                                 {QStringLiteral("dup"), ZerosAEsquerda(++parcela, 3)},
+                                 {QStringLiteral("venc"), venc.isValid() && venc > hoje ? venc : hoje},
+                                 {QStringLiteral("valor"), p.numero("pago")},
+                                 {QStringLiteral("forma"), p.texto("forma")}});
+    }
+}
+
+// The document made from the sale that still stands, when there is one.
+std::optional<std::pair<int, bool>> DocumentoDaVenda(int venda)
+{
+    const Leitura lida = Ler(QStringLiteral("select numero,enviada from nfe where cupom=? and cancelada<>true and "
+                                            "inutilizada<>true order by numero"),
+                             {venda});
+    if (lida.rs.rows.empty())
+        return std::nullopt;
+    const LinhaLida d = lida.primeira();
+    return std::make_pair(d.inteiro("numero"), Verdadeiro(d.valor("enviada")));
+}
+
 } // namespace
 
 bool ExisteModeloNFeDeSaida()
@@ -187,6 +227,21 @@ bool ExisteModeloNFeDeSaida()
 
 bool GerarNFeDasVendas(int venda, std::optional<int> modelo)
 {
+    // One sale, one document: goods an NFC-e declared are not declared again.
+    if (VendaTemNFCe(venda)) {
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Esta venda já tem NFCe emitida !"),
+                      QStringLiteral("Cancele a NFCe antes de emitir a NFe desta venda."), std::nullopt, 0);
+        return false;
+    }
+    if (const auto feito = DocumentoDaVenda(venda)) {
+        if (feito->second) {
+            Recusa(QStringLiteral("Esta nota já foi emitida ou inutilizada !"));
+        } else {
+            AbrirEditorNFe(feito->first, venda);
+        }
+        return true;
+    }
     if (!modelo)
         modelo = EscolherOperacaoNFe();
     if (!modelo)
@@ -208,6 +263,7 @@ bool GerarNFeDasVendas(int venda, std::optional<int> modelo)
 
     Database& banco = dm().dbdados;
     Transaction tx(banco);
+    AtualizarLinhaNFe(*numero, {{QStringLiteral("cupom"), venda}});
     const QString cliente = cupom.texto("codigo").trimmed();
     if (!cliente.isEmpty() && cliente != u"1") {
         ColunasNFe destinatario{{QStringLiteral("codigo"), cupom.valor("codigo")}};
@@ -230,6 +286,7 @@ bool GerarNFeDasVendas(int venda, std::optional<int> modelo)
     // Their values computed as the item form computes them, on the
     // recipient's terms.
     CalcularItensNFe(*numero);
+    ParcelasDaVenda(*numero, venda);
     tx.commit();
     AtualizarTabelasNFe(*numero);
     AbrirEditorNFe(*numero, venda);

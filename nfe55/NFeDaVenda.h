@@ -7,11 +7,15 @@
 
 // A new document from the recorded sale `venda` (`cupom.numero`): the
 // operation picker first (nothing happens without a choice), the header
-// from the model (NovaNFeDaOperacao), the recipient and items in one
-// transaction, then the editor with the sale as `venda_numero`. A model that
-// cannot be used is told ("Não foi possível gerar a NFe para edição !").
-// With `modelo` the model was chosen beforehand and the picker is not shown.
-// False when no document was made.
+// from the model (NovaNFeDaOperacao) linked to the sale (`nfe.cupom`), the
+// recipient, the items and the sale's payments as installments (`nfe2`, the
+// note's payments) in one transaction, then the editor with the sale as
+// `venda_numero`. A model that cannot be used is told ("Não foi possível
+// gerar a NFe para edição !"). One sale, one document: a sale whose NFC-e
+// stands is refused, and a sale that has its document already gets that one
+// (opened in the editor, or refused once sent). With `modelo` the model was
+// chosen beforehand and the picker is not shown. False when no document was
+// made.
 bool GerarNFeDasVendas(int venda, std::optional<int> modelo = std::nullopt);
 
 // After the sales screen finished a sale for an NF-e: the last sale's

@@ -28,6 +28,7 @@
 #include "nfce/HoraFiscal.h"
 #include "nfce/TelaNFCe.h"
 #include "nfe55/DocumentoNFe.h"
+#include "nfe55/DevolucaoNFe.h"
 #include "nfe55/ImpressaoDANFe.h"
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/TabelasNFe.h"
@@ -314,6 +315,7 @@ void Transmissao::Registrar(NotaFiscal& nf)
     etapa("autorizada");
     {
         Transaction tx(dm().dbdados);
+        MovimentarEstoqueDaDevolucao(dm().dbdados, numero_, EstoqueDaDevolucao::Autorizada);
         AtualizarLinhaNFe(numero_, {{QStringLiteral("enviada"), true},
                                     {QStringLiteral("id"), Q(nota.infNFe.ID)},
                                     {QStringLiteral("chave"), chave},

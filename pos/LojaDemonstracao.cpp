@@ -10,6 +10,7 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "pos/NotaFornecedorDemonstracao.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/TerminalState.h"
 
@@ -160,9 +161,13 @@ void semearProdutos(Database& b)
         double valor;
     } complementos[] = {{"BC", "BACON", 4.0}, {"OV", "OVO", 2.5}, {"CH", "CHEDDAR", 3.0}};
     int complemento = 0;
-    for (const auto& c : complementos)
+    for (const auto& c : complementos) {
         inserir(b, "insert into complementos (codigo,atalho,descricao,valor) values (?,?,?,?)",
                 {++complemento, QString::fromLatin1(c.atalho), QString::fromLatin1(c.descricao), c.valor});
+        // Offered with the sandwich.
+        inserir(b, "insert into prod3 (codigo_produto,codigo_complemento,acao) values (?,?,0)",
+                {LojaDemonstracao::kLanche, complemento});
+    }
     // Water: 2,00 each from six bottles.
     inserir(b, "insert into prod7 (codigo,tipo,preco,desconto_percentual,qtde_venda,dti,dtf) values (?,1,2,0,6,?,?)",
             {LojaDemonstracao::kAgua, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
@@ -251,6 +256,28 @@ void semearRetaguarda(Database& b)
     NovosCartoesPreVenda(LojaDemonstracao::kCartoesPreVenda);
 }
 
+// The return notes' models beside the first start's sale: a customer's
+// goods coming back (an entry) and goods going back to a supplier (an exit),
+// each with the codes of goods bought for resale (CFOP 202, or 411 under tax
+// substitution, with the direction's figure in front). A product's own tax
+// row still names its codes, so goods sold under substitution return as such.
+void semearOperacoes(Database& b)
+{
+    const struct {
+        const char* descricao;
+        int efeito;
+    } modelos[] = {{"DEVOLUCAO DE VENDA", 1}, {"DEVOLUCAO DE COMPRA", 0}};
+    for (const auto& m : modelos)
+        inserir(b,
+                "insert into operacao (descricao,natureza_da_operacao,finalidade_da_emissao,efeito_entrada_saida,"
+                "transporte_frete_por_conta_de,produtos_cfop,produtos_csosn,produtos_cfop_st,produtos_csosn_st,"
+                "produtos_cfop_interestadual,produtos_csosn_interestadual,produtos_cfop_st_interestadual,"
+                "produtos_csosn_st_interestadual,produtospdif,produtospdifinterest,tributos_transparencia_fiscal,"
+                "aproveitamento_de_credito_ICMS,produtosignorarprod6) "
+                "values (?,?,1,?,3,'202','102','411','500','202','102','411','500',0,0,false,false,false)",
+                {QString::fromLatin1(m.descricao), QString::fromLatin1(m.descricao), m.efeito});
+}
+
 void semearOperador(Database& b)
 {
     inserir(
@@ -266,11 +293,13 @@ void semearOperador(Database& b)
 
 void semearTerminal(Database& local)
 {
-    // A fiscal terminal whose DANFCe opens on the roll's preview.
+    // A fiscal terminal whose DANFCe opens on the roll's preview; the
+    // deliveries' stages show on the sales window's agenda.
     PathSettings(local).setValues({{"NFCE_Fiscal_NaoFiscal", 0},
                                    {"NFCE_danfce_modelo", 0},
                                    {"nfce_preview", true},
-                                   {"NFCE_Perguntar_Para_Imprimir", false}});
+                                   {"NFCE_Perguntar_Para_Imprimir", false},
+                                   {"Entrega_Mostrar_Painel", true}});
 }
 
 } // namespace
@@ -320,6 +349,7 @@ bool SemearLojaDemonstracao(const QString& certificado, const QString& senhaCert
         semearProdutos(b);
         semearClientes(b);
         semearFormas(b);
+        semearOperacoes(b);
         semearOperador(b);
         semearRetaguarda(b);
         tx.commit();
@@ -330,6 +360,7 @@ bool SemearLojaDemonstracao(const QString& certificado, const QString& senhaCert
     for (DataSet* row : {&dm().tblsistema, &dm().tblconfignf})
         if (row->Active())
             row->Refresh();
+    SemearNotaFornecedorDemonstracao();
     return true;
 }
 

@@ -5,7 +5,8 @@
 // with barcodes, taxes and touch-screen order (unit and weighed items, a
 // kit, one with add-ons, a quantity promotion), three clients (one buying on
 // credit with a limit and a due day), the payment forms and installment
-// plans, and an operator with a known password. It is written only into a
+// plans, the NF-e models of a customer's return and a return to a supplier,
+// and an operator with a known password. It is written only into a
 // shop without data of its own, never over a shop in use.
 #include <QString>
 
@@ -54,8 +55,9 @@ bool LojaSemDados();
 
 // Writes the demonstration shop into the shop's and this workstation's
 // databases, in one transaction each; the certificate (a PKCS#12 file) and
-// its password go into the fiscal settings. False, with nothing written,
-// when the shop already has data.
+// its password go into the fiscal settings; then a supplier's note to import
+// into the program folder (NotaFornecedorDemonstracao.h). False, with
+// nothing written, when the shop already has data.
 bool SemearLojaDemonstracao(const QString& certificado, const QString& senhaCertificado);
 
 // Points this workstation at a stand-in tax authority on 127.0.0.1:`porta`

@@ -10,6 +10,7 @@
 #include "platform/sound/Sound.h"
 #include "pos/Acesso.h"
 #include "pos/DesfazimentoVenda.h"
+#include "pos/DocumentoDaVenda.h"
 #include "pos/NFCeDaVenda.h"
 #include "pos/NeighbourServices.h"
 #include "pos/SaleScreenView.h"
@@ -67,7 +68,7 @@ bool EstornarVendaGravada(bool perguntarComprovante)
         recusa(QStringLiteral("Operação não possível de ser executada !"));
         return false;
     }
-    if (!MostraAlerta(QStringLiteral("A receita selecionada será cancelada ?!"), 1))
+    if (!ItensPagosReabriveis(numero) || !MostraAlerta(QStringLiteral("A receita selecionada será cancelada ?!"), 1))
         return false;
     const double total = tblcupomRelatorios().FieldByName(QStringLiteral("total")).AsFloat();
     GravaLogDiario(QStringLiteral("ESTORNO DA VENDA NRo.") + QString::number(numero) + QStringLiteral(" R$ ")
@@ -93,6 +94,8 @@ void EmitirNFCeDaVendaGravada()
         tela->KeepText(titulo);
     if (tblcupomRelatorios().FieldByName(QStringLiteral("tem_nfce")).AsBoolean()) {
         recusa(QStringLiteral("Esta venda já tem NFCe emitida !"));
+    } else if (VendaTemNFe(numero)) {
+        recusa(QStringLiteral("Esta venda já tem NFe. A NFCe não pode ser emitida !"));
     } else {
         currentSound().beep();
         if (MostraAlerta(QStringLiteral("Emitir a NFCe desta receita ?!"), 1)) {

@@ -1,11 +1,14 @@
 #include "core/ui/AlertStyle.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace AlertStyle {
 
@@ -91,6 +94,25 @@ void pressKey(QKeyEvent* event, int tipo, bool escOnlyFromKind2, const std::func
     case AlertKey::None: break;
     }
     event->accept();
+}
+
+int fitLines(QLabel* primeira, QLabel* segunda, int altura, int intervalo)
+{
+    int acrescimo = 0;
+    for (QLabel* l : {primeira, segunda}) {
+        if (l == segunda)
+            l->move(l->x(), primeira->y() + intervalo + acrescimo);
+        const QFontMetrics medidas(l->font());
+        const bool cabe = medidas.horizontalAdvance(l->text()) <= l->width();
+        l->setWordWrap(!cabe);
+        const int necessaria =
+            cabe ? altura
+                 : medidas.boundingRect(QRect(0, 0, l->width(), 100000), Qt::TextWordWrap | Qt::AlignHCenter, l->text())
+                       .height();
+        l->resize(l->width(), std::max(altura, necessaria));
+        acrescimo += l->height() - altura;
+    }
+    return acrescimo;
 }
 
 int screenWidth()

@@ -22,6 +22,11 @@ QLabel* line(QWidget* form, const QString& name, const QRect& geometry);
 QPushButton* button(QWidget* form, const QString& name, const QString& caption, const QRect& geometry);
 // Width of the screen the program shows its windows on.
 int screenWidth();
+// The two lines of an alert, each at its design height (`altura`) with the
+// second `intervalo` below the first's top, made to show their whole text:
+// a line wider than its label wraps at its words and the label grows to
+// hold it, the second one moving down. Returns the height added.
+int fitLines(QLabel* primeira, QLabel* segunda, int altura, int intervalo);
 
 // What a key does on an alert of kind `tipo`: ESC goes back; ENTER confirms
 // a question (kind 1) and otherwise goes back like ESC, except that with

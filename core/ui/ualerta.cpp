@@ -17,12 +17,13 @@ Tfrmalerta::Tfrmalerta(QWidget* parent, int screenWidth) : QDialog(parent, Qt::D
     setFixedSize(kDesignWidth, kDesignHeight);
 
     fundo = AlertStyle::background(this);
-    painel = AlertStyle::panel(this, QStringLiteral("painel"), QRect(19, 12, 1209, 104));
-    alerta1 = AlertStyle::line(this, QStringLiteral("alerta1"), QRect(26, 20, 1195, 38));
-    alerta2 = AlertStyle::line(this, QStringLiteral("alerta2"), QRect(26, 68, 1195, 38));
-    btok = AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("ENTER - OK"), QRect(818, 142, 200, 45));
+    painel = AlertStyle::panel(this, QStringLiteral("painel"), QRect(19, 12, 1209, kPanelHeight));
+    alerta1 = AlertStyle::line(this, QStringLiteral("alerta1"), QRect(26, 20, 1195, kLineHeight));
+    alerta2 = AlertStyle::line(this, QStringLiteral("alerta2"), QRect(26, 20 + kLineSpacing, 1195, kLineHeight));
+    btok =
+        AlertStyle::button(this, QStringLiteral("btok"), QStringLiteral("ENTER - OK"), QRect(818, kButtonTop, 200, 45));
     btcancela = AlertStyle::button(this, QStringLiteral("btcancela"), QStringLiteral("ESC - Voltar"),
-                                   QRect(1028, 142, 200, 45));
+                                   QRect(1028, kButtonTop, 200, 45));
     connect(btok, &QPushButton::clicked, this, &Tfrmalerta::btokClick);
     connect(btcancela, &QPushButton::clicked, this, &Tfrmalerta::btcancelaClick);
 
@@ -51,6 +52,12 @@ void Tfrmalerta::showEvent(QShowEvent* event)
 
 void Tfrmalerta::FormActivate()
 {
+    // A text wider than the box wraps, and the box grows to show it whole.
+    const int acrescimo = AlertStyle::fitLines(alerta1, alerta2, kLineHeight, kLineSpacing);
+    painel->resize(painel->width(), kPanelHeight + acrescimo);
+    for (QPushButton* b : {btok, btcancela})
+        b->move(b->x(), kButtonTop + acrescimo);
+    setFixedSize(width(), kDesignHeight + acrescimo);
     fundo->setGeometry(rect());
     btok->setVisible(tipo == 1);
     escolha = 0;

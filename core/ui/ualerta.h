@@ -6,8 +6,9 @@ class QLabel;
 class QPushButton;
 
 // The program's notice and question dialog: two centred lines on a cream
-// background, "ENTER - OK" and "ESC - Voltar". Keyboard driven; the kind
-// (`tipo`) decides which keys close it:
+// background (a line too long for the box wraps and the box grows), "ENTER -
+// OK" and "ESC - Voltar". Keyboard driven; the kind (`tipo`) decides which
+// keys close it:
 //   0 notice: ENTER and ESC close; 1 question: ENTER confirms, ESC goes back;
 //   2 or more: a notice only ESC closes (a scanner's pending ENTER must not).
 class Tfrmalerta : public QDialog {
@@ -31,6 +32,12 @@ public:
     static constexpr int kSmallScreenWidth = 1365; // at most this wide: the narrow layout
     static constexpr int kNarrowing = 263;
     static constexpr int kNarrowWidth = 990;
+    // The lines, the panel and the buttons at the design height; a longer
+    // text adds to them.
+    static constexpr int kLineHeight = 38;
+    static constexpr int kLineSpacing = 48;
+    static constexpr int kPanelHeight = 104;
+    static constexpr int kButtonTop = 142;
 
     void FormActivate();
     void btokClick();

@@ -46,6 +46,10 @@ void Tfrmalerta2::showEvent(QShowEvent* event)
 
 void Tfrmalerta2::FormActivate()
 {
+    // A line too long for the box wraps; the list gives up the room.
+    const int acrescimo = AlertStyle::fitLines(alerta1, alerta2, 38, 48);
+    Shape1->resize(Shape1->width(), 104 + acrescimo);
+    obs->setGeometry(obs->x(), 126 + acrescimo, obs->width(), 443 - acrescimo);
     fundo->setGeometry(rect());
     btok->setVisible(tipo != 0);
 }

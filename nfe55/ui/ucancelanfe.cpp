@@ -1,7 +1,9 @@
 #include "nfe55/ui/ucancelanfe.h"
+#include "nfe55/ui/EventoNaConsulta.h"
 #include "nfe55/ui/RespostaNaoArquivada.h"
 
 #include "core/Clock.h"
+#include "core/DailyLog.h"
 #include "core/FileRoutines.h"
 #include "core/LanFiles.h"
 #include "core/LinhaLida.h"
@@ -13,10 +15,7 @@
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/kit/Widgets.h"
-#include "fiscal/base/XmlDeclaracao.h"
 #include "fiscal/services/EventoNFe.h"
-#include "fiscal/services/NFeConsulta.h"
-#include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/NFeEnvEvento.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvDFeDANFeReport.h"
@@ -26,6 +25,7 @@
 #include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/HoraFiscal.h"
 #include "nfce/TelaNFCe.h"
+#include "nfe55/DevolucaoNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
 #include "platform/sound/Sound.h"
@@ -36,6 +36,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace qvfiscal;
 
@@ -58,29 +60,23 @@ void ImprimeEvento()
 constexpr int kDuplicidadeEvento = 573;
 constexpr int kJaCancelada = 218;
 
-// The cancellation the authority holds for the loaded note, as the query of
-// its key gives it (the procEventoNFe of the event); empty when the query
-// does not answer the note cancelled.
-std::string CancelamentoRegistrado(TQvNFe& componente)
+// The query's verdict that the note stands cancelled.
+bool NotaCancelada(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
+
+// What the operator learns of a cancellation whose answer never came: that
+// the authority did not answer, and what its query then said.
+void AvisarSemResposta(const EventoNaConsulta& consultado, bool cancelada, const QString& erro)
 {
-    try {
-        componente.Consultar();
-    } catch (const std::exception&) {
-        return {};
-    }
-    const TNFeConsulta& consulta = componente.WebServices().Consulta();
-    if (consulta.cStat != 101 && consulta.cStat != 151 && consulta.cStat != 155)
-        return {};
-    for (std::string proc : ElementosDoTexto(consulta.RetWS, "procEventoNFe")) {
-        if (proc.find("<tpEvento>110111</tpEvento>") == std::string::npos)
-            continue;
-        // Inside the answer it takes the namespace from around it.
-        const std::size_t fimTag = proc.find('>');
-        if (proc.substr(0, fimTag).find("xmlns") == std::string::npos)
-            proc.insert(std::string("<procEventoNFe").size(), " xmlns=\"" + NAME_SPACE_NFE_URI + "\"");
-        return ComDeclaracaoUTF8(proc);
-    }
-    return {};
+    const QString situacao = QString::number(consultado.cStat) + u' ' + Q(consultado.xMotivo);
+    QString linha2;
+    if (cancelada)
+        linha2 = QStringLiteral("A consulta da NF-e confirma o cancelamento: ") + situacao;
+    else if (consultado.respondeu)
+        linha2 =
+            QStringLiteral("A NF-e não foi cancelada (consulta: ") + situacao + QStringLiteral("). Tente de novo.");
+    else
+        linha2 = QStringLiteral("A consulta da NF-e também não teve resposta: tente o cancelamento de novo.");
+    MostraAlerta2(QStringLiteral("A SEFAZ não respondeu ao cancelamento !"), linha2, QStringList{erro}, 0);
 }
 
 } // namespace
@@ -171,30 +167,40 @@ bool Tfrmcancelanfe::btokClick()
         return false;
     }
 
+    // An answer that never came back (the connection dropped, the time ran
+    // out) leaves the cancellation unknown, not refused.
+    std::optional<QString> semResposta;
     {
         AvisoNFCe aviso(QStringLiteral("Executando o cancelamento da NF-e..."), QStringLiteral("Aguarde !!!"));
         PreencherEventoCancelamento(componente, justificativa);
         componente.WebServices().EnvEvento().idLote = LoteDoEvento(Clock::now().time());
-        componente.WebServices().EnvEvento().Executar();
+        try {
+            componente.WebServices().EnvEvento().Executar();
+        } catch (const std::exception& e) {
+            semResposta = QString::fromUtf8(e.what()).section(u'\n', 0, 0).trimmed();
+        }
     }
     const TInfEventoCollectionItem& evento = componente.EventoNFe().Evento[0];
     const TRetInfEvento& resposta = evento.RetInfEvento;
-    int cStat = resposta.cStat;
+    int cStat = semResposta ? 0 : resposta.cStat;
     std::string registro = resposta.XML;
     QString mensagem = QString::number(cStat) + u' ' + Q(resposta.xMotivo) + Q(resposta.nProt);
-    // Asked again after an answer that never came back (the program ended
-    // meanwhile), the authority holds the cancellation already: the query of
-    // the note's key gives the event it registered then.
+    // Without an answer, or told the cancellation is held already (asked
+    // again after an answer that never came back), the query of the note's
+    // key says what the authority holds: the event it registered, if any.
     bool registradoAntes = false;
-    if (cStat == kDuplicidadeEvento || cStat == kJaCancelada) {
+    EventoNaConsulta consultado;
+    if (semResposta || cStat == kDuplicidadeEvento || cStat == kJaCancelada) {
+        if (semResposta)
+            GravaLogDiario(QStringLiteral("CANCELAMENTO DA NFe. NR.") + nfe.texto("nNF")
+                           + QStringLiteral(" SEM RESPOSTA DA SEFAZ ") + *semResposta);
         AvisoNFCe aviso(QStringLiteral("Consultando NF-e..."), QStringLiteral("Aguarde !!!"));
-        const std::string registrado = CancelamentoRegistrado(componente);
-        if (!registrado.empty()) {
-            const TNFeConsulta& consulta = componente.WebServices().Consulta();
+        consultado = ConsultarEventoDaNota(componente, "110111");
+        if (!consultado.procEvento.empty() && NotaCancelada(consultado.cStat)) {
             cStat = 135;
-            registro = registrado;
+            registro = consultado.procEvento;
             registradoAntes = true;
-            mensagem = QString::number(consulta.cStat) + u' ' + Q(consulta.XMotivo) + Q(consulta.Protocolo);
+            mensagem = QString::number(consultado.cStat) + u' ' + Q(consultado.xMotivo) + Q(consultado.protocolo);
         }
     }
     bool cancelada = false;
@@ -208,6 +214,7 @@ bool Tfrmcancelanfe::btokClick()
         }
         {
             Transaction tx(dm().dbdados);
+            MovimentarEstoqueDaDevolucao(dm().dbdados, numero_, EstoqueDaDevolucao::Cancelada);
             AtualizarLinhaNFe(numero_, {{QStringLiteral("cancelada"), true},
                                         {QStringLiteral("Arquivo_XML_Cancelamento"), arquivado ? arquivo : QString()},
                                         {QStringLiteral("motivo_cancelamento"), justificativa},
@@ -225,7 +232,10 @@ bool Tfrmcancelanfe::btokClick()
         ImprimeEvento();
     }
     currentSound().beep();
-    MostraAlerta(mensagem, 0);
+    if (semResposta)
+        AvisarSemResposta(consultado, cancelada, *semResposta);
+    else
+        MostraAlerta(mensagem, 0);
     if (cancelada)
         accept();
     return cancelada;

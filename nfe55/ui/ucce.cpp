@@ -1,7 +1,9 @@
 #include "nfe55/ui/ucce.h"
+#include "nfe55/ui/EventoNaConsulta.h"
 #include "nfe55/ui/RespostaNaoArquivada.h"
 
 #include "core/Clock.h"
+#include "core/DailyLog.h"
 #include "core/DocumentChecks.h"
 #include "core/FileRoutines.h"
 #include "core/LanFiles.h"
@@ -36,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 using namespace qvfiscal;
 
@@ -112,7 +115,7 @@ Tfrmcce::Tfrmcce(int numero, QWidget* parent) : QDialog(parent), numero_(numero)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbtitulo);
     layout->addLayout(dados);
-    layout->addWidget(new QLabel(QStringLiteral("Descrição da(s) coreção(ções)"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Descrição da(s) correção(ões)"), this));
     layout->addWidget(edtcorrecao, 1);
     layout->addLayout(botoes);
     resize(720, 480);
@@ -194,7 +197,20 @@ bool Tfrmcce::btokClick()
         erros << QString::fromUtf8(e.what());
     }
     const TRetInfEvento& resposta = eventos[0].RetInfEvento;
-    const int cStat = erros.isEmpty() ? resposta.cStat : 0;
+    int cStat = erros.isEmpty() ? resposta.cStat : 0;
+    std::string registro = resposta.XML;
+    // An answer that never came back leaves the letter unknown, not refused:
+    // the query of the note's key tells whether the authority registered it.
+    std::optional<EventoNaConsulta> consultado;
+    if (!erros.isEmpty()) {
+        GravaLogDiario(QStringLiteral("CCe DA NFe. NR.") + nfe.texto("nNF") + QStringLiteral(" SEM RESPOSTA DA SEFAZ ")
+                       + erros.front().section(u'\n', 0, 0).trimmed());
+        consultado = ConsultarEventoDaNota(componente, "110110", sequencia);
+        if (!consultado->procEvento.empty()) {
+            cStat = 135;
+            registro = consultado->procEvento;
+        }
+    }
 
     auto guardaCarta = [&] {
         InserirLinhaNFe("nfe_cce", {{QStringLiteral("numero"), numero_},
@@ -205,9 +221,9 @@ bool Tfrmcce::btokClick()
         const QString arquivo = QStringLiteral("CCE-") + nfe.texto("nNF") + u'-'
                                 + Clock::now().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QStringLiteral(".xml");
         // The answer first: a letter the document names is in the archive.
-        const bool arquivado = GravaTextoServidor(QTexto(resposta.XML), PastaXMLNFe(), arquivo);
+        const bool arquivado = GravaTextoServidor(QTexto(registro), PastaXMLNFe(), arquivo);
         if (!arquivado) {
-            GuardarRespostaNaoArquivada(resposta.XML, arquivo, QStringLiteral("da CCe"), nfe.texto("nNF"));
+            GuardarRespostaNaoArquivada(registro, arquivo, QStringLiteral("da CCe"), nfe.texto("nNF"));
         }
         {
             Transaction tx(banco);
@@ -217,7 +233,17 @@ bool Tfrmcce::btokClick()
             tx.commit();
         }
         AtualizarTabelasNFe(numero_);
+        if (consultado) {
+            // The print-out is the letter registered.
+            eventos.Clear();
+            componente.EventoNFe().LerXMLFromString(registro);
+        }
         ImprimeEvento(true);
+        if (consultado) {
+            currentSound().beep();
+            MostraAlerta2(QStringLiteral("A SEFAZ não respondeu à CCe !"),
+                          QStringLiteral("A consulta da NF-e confirma a carta de correção registrada."), erros, 0);
+        }
         accept();
         return true;
     }
@@ -228,6 +254,16 @@ bool Tfrmcce::btokClick()
         AtualizarTabelasNFe(numero_);
     }
     currentSound().beep();
+    if (consultado) {
+        MostraAlerta2(QStringLiteral("A SEFAZ não respondeu à CCe !"),
+                      consultado->respondeu
+                          ? QStringLiteral("A carta de correção não foi registrada (consulta: %1 %2). Tente de novo.")
+                                .arg(consultado->cStat)
+                                .arg(QTexto(consultado->xMotivo))
+                          : QStringLiteral("A consulta da NF-e também não teve resposta: envie a carta de novo."),
+                      erros, 0);
+        return false;
+    }
     MostraAlerta2(QStringLiteral("Falha na emissão da CCe"), QString::number(cStat) + u' ' + QTexto(resposta.xMotivo),
                   erros, 0);
     return false;

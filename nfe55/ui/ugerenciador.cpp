@@ -31,9 +31,11 @@
 #include "fiscal/services/WebServices.h"
 #include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/TelaNFCe.h"
+#include "nfe55/DevolucaoNFe.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/ImpressaoDANFe.h"
 #include "nfe55/ItensDoXMLNFe.h"
+#include "nfe55/ItensNFe.h"
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/NotaPropriaImportada.h"
 #include "nfe55/ParticaoNFe.h"
@@ -48,6 +50,7 @@
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
 #include "platform/sound/Sound.h"
+#include "core/TextRoutines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -98,9 +101,11 @@ bool Marcado(const QVariant& v) { return !v.isNull() && v.toBool(); }
 
 // ---------------------------------------------------------------- filter, colours
 
-FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, const QString& natureza,
-                           const QString& codigo, const QString& nome)
+FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, const QString& naturezaDigitada,
+                           const QString& codigo, const QString& nomeDigitado)
 {
+    const QString natureza = TextoDigitadoNaBusca(naturezaDigitada);
+    const QString nome = TextoDigitadoNaBusca(nomeDigitado);
     FiltroNFe f{QStringLiteral("dEmi>=? and dEmi<=?"), {inicio, fim}};
     switch (situacao) {
     case 0: f.condicao += QStringLiteral(" and cancelada=true"); break;
@@ -309,6 +314,7 @@ void Tfrmgerenciador::abreTabelas()
                          QStringLiteral("cancelada"),
                          QStringLiteral("inutilizada"),
                          QStringLiteral("enviada_contingencia"),
+                         QStringLiteral("tpNF"),
                          QStringLiteral("Total_ICMSTot_vBCST"),
                          QStringLiteral("Total_ICMSTot_vST"),
                          QStringLiteral("arquivo_XML_Antes_de_Enviar"),
@@ -321,7 +327,15 @@ void Tfrmgerenciador::abreTabelas()
     notas_->Open();
     itens_->Open();
     LigaExibicao(*notas_, QStringLiteral("nfe"));
-    LigaExibicao(*itens_, QStringLiteral("nfe1"));
+    // The items show their whole CFOP, the figure of the current note first.
+    DataSet* notas = notas_;
+    const QString ufEmitente = SistemaSettings(dm().dbdados).get(SistemaField::uf);
+    LigaExibicao(*itens_, QStringLiteral("nfe1"), [notas, ufEmitente](const QString& coluna) -> QVariant {
+        if (coluna != kDisplayPrefixoCFOP || !notas->Active() || notas->RecNo() < 1)
+            return {};
+        return PrefixoCFOPNFe(notas->FieldByName(QStringLiteral("tpNF")).Value(),
+                              notas->FieldByName(QStringLiteral("uf")).AsString(), ufEmitente);
+    });
     connect(notas_, &DataSet::scrolled, this, &Tfrmgerenciador::mostraArquivos);
     connect(notas_, &DataSet::rowsReset, this, &Tfrmgerenciador::mostraArquivos);
 }
@@ -410,7 +424,7 @@ QLayout* Tfrmgerenciador::montaArquivos()
     arquivos->addWidget(rotulo("Arquivo XML antes de transmitir"));
     arquivos->addWidget(edtxmlantes, 1);
     arquivos->addWidget(btbuscaxmlantes);
-    arquivos->addWidget(rotulo("Arquiv XML transmitido"));
+    arquivos->addWidget(rotulo("Arquivo XML transmitido"));
     arquivos->addWidget(edtxmlenviado, 1);
     return arquivos;
 }
@@ -821,6 +835,7 @@ void Tfrmgerenciador::btconsultaClick()
         }
         {
             Transaction tx(dm().dbdados);
+            MovimentarEstoqueDaDevolucao(dm().dbdados, numero, EstoqueDaDevolucao::Autorizada);
             AtualizarLinhaNFe(numero, {{QStringLiteral("enviada"), true},
                                        {QStringLiteral("chave"), chave},
                                        {QStringLiteral("protocolo"), QString::fromStdString(prot.nProt)},
@@ -832,6 +847,7 @@ void Tfrmgerenciador::btconsultaClick()
     } else if (cStat == 101) {
         {
             Transaction tx(dm().dbdados);
+            MovimentarEstoqueDaDevolucao(dm().dbdados, numero, EstoqueDaDevolucao::Cancelada);
             AtualizarLinhaNFe(numero, {{QStringLiteral("cancelada"), true}});
             tx.commit();
         }

@@ -18,6 +18,7 @@
 #include "nfce/ugerenciadornfce.h"
 #include "core/Clock.h"
 #include "core/LanFiles.h"
+#include "core/ui/RadioGroup.h"
 #include "core/LanSettings.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
@@ -50,6 +51,13 @@
 #include "printing/ui/PrintingServices.h"
 #include "products/ubuscaprod.h"
 #include "tabs/ui/uidpedido.h"
+#include "core/LanFiles.h"
+#include "nfe55/TabelasNFe.h"
+#include "nfe55/ui/ubuscaoperacao.h"
+#include "nfe55/ui/uedtnfe.h"
+#include "nfe55/ui/uedtprod.h"
+#include "nfe55/ui/ugerenciador.h"
+#include "pos/uutil.h"
 #include "tests/acceptance/LojaDeTeste.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeEventService.h"
@@ -354,16 +362,54 @@ protected:
         janela_->findChild<QAbstractButton*>(QStringLiteral("bttouch"))->click();
     }
 
-    void escolherCliente()
+    // The client whose name starts with `nome` picked on the sales window (F2).
+    void escolherCliente(const char* nome = "JOSE")
     {
-        DialogResponderScope picker([](DialogRequest& r) {
+        DialogResponderScope picker([nome](DialogRequest& r) {
             if (r.name == QLatin1String("Tfrmbuscacli")) {
                 QWidget* grade = r.dialog->findChild<QTableView*>(QStringLiteral("dbgrid"));
-                QTest::keyClicks(grade, "JOSE");
+                QTest::keyClicks(grade, nome);
                 QTest::keyClick(grade, Qt::Key_Return);
             }
         });
         janela_->edtrefKeyDown(Qt::Key_F2);
+    }
+
+    // A sale to the company through the sales window's "NF-e" button, as a
+    // cashier does it: the first start's sale model picked, `pago` given in
+    // cash, ENTER on the receipt question, the document transmitted from the
+    // editor (its billing page read first), the DANFE's preview closed. The
+    // windows and alerts seen.
+    QStringList venderPorNFe(const QStringList& entradas, const QString& pago, QString* parcelas = nullptr)
+    {
+        escolherCliente("PADARIA");
+        for (const QString& e : entradas)
+            digitar(e);
+        QStringList vistos;
+        DialogResponderScope respostas([&](DialogRequest& r) {
+            vistos << r.name + u':' + r.texts.value(0);
+            if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
+                f->edtpgto->setText(pago);
+                f->TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+            } else if (r.name == QLatin1String("Tfrmbuscaoperacao")) {
+                QTest::keyClick(r.dialog->findChild<QTableView*>(), Qt::Key_Return);
+            } else if (r.texts.value(0) == QLatin1String("Imprimir comprovante ?")) {
+                QTest::keyClick(r.dialog, Qt::Key_Return);
+            } else if (auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data())) {
+                e->pgnf->setCurrentWidget(e->tbspgto);
+                if (parcelas)
+                    *parcelas = e->edtfaturado->text().trimmed() + u'|' + e->edtsaldofat->text().trimmed();
+                e->bttransmitirClick();
+            } else if (r.dialog) {
+                r.dialog->reject(); // the DANFE's preview
+            }
+        });
+        janela_->findChild<QAbstractButton*>(QStringLiteral("btfechar_nfe"))->click();
+        return vistos;
+    }
+    static double estoque(int codigo)
+    {
+        return dm().dbdados.SelectValue("select qtde from produtos where codigo=?", {codigo}).toDouble();
     }
 
     // The Internet probe finds the authority's port, or a closed one.
@@ -776,6 +822,8 @@ TEST_P(DiaDeLoja, TheNFeButtonNeverLeavesASaleWithoutADocument)
                 f->TeclaPgto(Qt::Key_D, QStringLiteral("d"));
             else if (r.name == QLatin1String("Tfrmbuscaoperacao"))
                 QTest::keyClick(r.dialog->findChild<QTableView*>(), escolher ? Qt::Key_Return : Qt::Key_Escape);
+            else if (r.texts.value(0) == QLatin1String("Imprimir comprovante ?"))
+                QTest::keyClick(r.dialog, Qt::Key_Return); // as a cashier answers it
             else if (r.dialog)
                 r.dialog->reject(); // the editor and anything else
         };
@@ -797,6 +845,7 @@ TEST_P(DiaDeLoja, TheNFeButtonNeverLeavesASaleWithoutADocument)
     const int venda = b.SelectValue("select numero from cupom").toInt();
     EXPECT_EQ(b.SelectValue("select count(*) from nfce where NFCE_Numero_da_Venda=?", {venda}).toInt(), 0);
     EXPECT_EQ(b.SelectValue("select codigo_operacao from nfe").toInt(), modelo.toInt());
+    EXPECT_EQ(b.SelectValue("select cupom from nfe").toInt(), venda);
     EXPECT_EQ(b.SelectValue("select count(*) from nfe1").toInt(), 1);
     EXPECT_EQ(b.SelectValue("select cfop from nfe1").toString(), QStringLiteral("102"));
     // No model: refused before anything is recorded, with where to make one.
@@ -811,6 +860,132 @@ TEST_P(DiaDeLoja, TheNFeButtonNeverLeavesASaleWithoutADocument)
     EXPECT_TRUE(vistos[0].endsWith(QStringLiteral(":Não há modelo de operação para emitir a NF-e !")));
     EXPECT_EQ(b.SelectValue("select count(*) from cupom").toInt(), 1);
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 1);
+    EXPECT_EQ(avisos_, QStringList());
+}
+
+// A sale to a company sent to the NF-e from the sales window, as a cashier
+// does it (ENTER on the receipt question): two rice at 27,90 and a soda at
+// 9,99 under tax substitution, 65,79 paid with 70,00 in cash (4,21 change).
+// One document: no NFC-e and no NFC-e number taken; the goods leave the
+// stock once, with the sale, not again with the note; the note, authorized,
+// tells the authority the sale's payment (cash, 65,79 = its total) instead
+// of none, and the sale carries its number.
+TEST_P(DiaDeLoja, TheNFeButtonsSaleIsOneDocumentPaidAsTheSaleWas)
+{
+    Database& b = dm().dbdados;
+    const double arroz = estoque(L::kArroz), refrigerante = estoque(L::kRefrigerante);
+    const int nfce = b.SelectValue("select numero_nfce from sistema").toInt();
+    QString faturado;
+    const QStringList vistos =
+        venderPorNFe({QStringLiteral("2*") + L::barra(L::kArroz), L::barra(L::kRefrigerante)}, "70,00", &faturado);
+    ASSERT_EQ(b.SelectValue("select count(*) from cupom").toInt(), 1) << vistos.join(u'\n').toStdString();
+    const int venda = b.SelectValue("select numero from cupom").toInt();
+    EXPECT_DOUBLE_EQ(b.SelectValue("select total from cupom").toDouble(), 65.79);
+    EXPECT_EQ(b.SelectValue("select count(*) from nfce").toInt(), 0) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(b.SelectValue("select numero_nfce from sistema").toInt(), nfce);
+    // The billing page showed the sale's payment, nothing left to bill.
+    EXPECT_EQ(faturado, "65,79|0,00");
+
+    const RowSet nota = b.Select("select enviada,nNF,Arquivo_XML_Enviado from nfe where cupom=?", {venda});
+    ASSERT_EQ(nota.rows.size(), 1u);
+    ASSERT_TRUE(nota.rows[0].value(0).toBool()) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(b.SelectValue("select NFe_numero from cupom where numero=?", {venda}).toInt(),
+              nota.rows[0].value(1).toInt());
+    const QString xml = LeTextoServidor(PastaXMLNFe(), nota.rows[0].value(2).toString());
+    for (const char* parte :
+         {"<dest><CNPJ>11222333000181</CNPJ>", "<CFOP>5102</CFOP>", "<CFOP>5405</CFOP>", "<vNF>65.79</vNF>",
+          "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>65.79</vPag></detPag>"})
+        EXPECT_TRUE(xml.contains(QLatin1String(parte))) << parte << "\n" << xml.toStdString();
+    EXPECT_DOUBLE_EQ(estoque(L::kArroz), arroz - 2);
+    EXPECT_DOUBLE_EQ(estoque(L::kRefrigerante), refrigerante - 1);
+}
+
+// The company brings back one rice and the soda of that NF-e: from the
+// utilities menu's NF-e manager, a document of the demonstration shop's
+// customer-return model, the company typed as sender, the two items (the
+// soda with the codes it was sold under), the sale's note referenced by its
+// key; transmitted, it is a return the authority takes (entry, finality 4,
+// CFOP 1202 and 1411 for the soda under substitution, the return's nature,
+// 27,90 + 9,99 = 37,89, no payment) and the goods are back in the stock:
+// rice 2 sold, 1 back; the soda 1 sold, 1 back.
+TEST_P(DiaDeLoja, AReturnOfTheNFeSaleBringsTheGoodsBack)
+{
+    Database& b = dm().dbdados;
+    const double arroz = estoque(L::kArroz), refrigerante = estoque(L::kRefrigerante);
+    venderPorNFe({QStringLiteral("2*") + L::barra(L::kArroz), L::barra(L::kRefrigerante)}, "70,00");
+    const QString chave = b.SelectValue("select chave from nfe where enviada=true").toString();
+    ASSERT_EQ(chave.size(), 44);
+    const QVariant modelo = b.SelectValue("select codigo from operacao where descricao='DEVOLUCAO DE VENDA'");
+    ASSERT_FALSE(modelo.isNull()) << "the demonstration shop's return model";
+
+    int numero = 0, itens = 0;
+    QStringList vistos;
+    DialogResponderScope dialogos([&](DialogRequest& r) {
+        vistos << r.name + u':' + r.texts.value(0);
+        if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+            QTest::keyClicks(menu->btvolta, "7");
+            QTest::keyClick(menu->btvolta, Qt::Key_Escape);
+        } else if (auto* g = qobject_cast<Tfrmgerenciador*>(r.dialog.data())) {
+            QTest::keyClick(g->dbgridnf, Qt::Key_Insert);
+            numero = g->tblnfe().FieldByName("numero").AsInteger();
+            QTest::keyClick(g->dbgridnf, Qt::Key_Escape);
+        } else if (auto* f = qobject_cast<Tfrmbuscaoperacao*>(r.dialog.data())) {
+            ASSERT_TRUE(TabelaOperacoesNFe().Locate("codigo", modelo));
+            f->btokClick();
+        } else if (auto* item = qobject_cast<Tfrmedtprod*>(r.dialog.data())) {
+            item->edtref->setText(QString::number(++itens == 1 ? L::kArroz : L::kRefrigerante));
+            item->edtrefEnter();
+            item->edtqtde->setText("1");
+            // The soda with the codes it was sold under (5405, CSOSN 500).
+            if (itens == 2) {
+                item->edtcfop->setText("405");
+                item->edtcst->setText("500");
+            }
+            item->Calcular();
+            EXPECT_TRUE(item->btsalvaprodClick());
+            item->btvolta->click();
+        } else if (auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data())) {
+            const std::pair<QLineEdit*, const char*> campos[] = {{e->edtcnpj, "11.222.333/0001-81"},
+                                                                 {e->edtnome, "PADARIA BOM PAO LTDA"},
+                                                                 {e->edtendereco, "RUA VERGUEIRO"},
+                                                                 {e->edtnro, "100"},
+                                                                 {e->edtbairro, "CENTRO"},
+                                                                 {e->edtcidadecliente, "SAO PAULO"},
+                                                                 {e->edtufcliente, "SP"},
+                                                                 {e->edtcep, "01000-000"}};
+            for (const auto& [campo, texto] : campos)
+                campo->setText(QString::fromUtf8(texto));
+            ASSERT_TRUE(e->btsalvanfClick());
+            e->pgnf->setCurrentWidget(e->tbsprod);
+            QTest::keyClick(e->dbgridprod, Qt::Key_Insert);
+            QTest::keyClick(e->dbgridprod, Qt::Key_Insert);
+            e->pgnf->setCurrentWidget(e->TabSheet1);
+            QTest::keyClick(e->dbgridnfref, Qt::Key_Insert);
+            e->rgtipo->setItemIndex(3);
+            e->edtchave->setText(chave);
+            e->btsalvarefClick();
+            e->bttransmitirClick();
+        } else if (r.name.startsWith(QLatin1String("Tfrmalerta"))) {
+            avisos_ << r.name + u':' + r.texts.value(0);
+            confirmar(*r.dialog);
+        } else if (r.dialog) {
+            r.dialog->reject(); // the DANFE's preview
+        }
+    });
+    janela_->findChild<QAbstractButton*>(QStringLiteral("btutil"))->click();
+    ASSERT_GT(numero, 0) << vistos.join(u'\n').toStdString();
+
+    const RowSet r = b.Select("select enviada,Arquivo_XML_Enviado from nfe where numero=?", {numero});
+    ASSERT_TRUE(r.rows.at(0).value(0).toBool()) << vistos.join(u'\n').toStdString();
+    const QString xml = LeTextoServidor(PastaXMLNFe(), r.rows[0].value(1).toString());
+    for (const QString& parte :
+         {QStringLiteral("<natOp>DEVOLUCAO DE VENDA</natOp>"), QStringLiteral("<tpNF>0</tpNF>"),
+          QStringLiteral("<finNFe>4</finNFe>"), QStringLiteral("<NFref><refNFe>") + chave + "</refNFe></NFref>",
+          QStringLiteral("<CFOP>1202</CFOP>"), QStringLiteral("<CFOP>1411</CFOP>"), QStringLiteral("<vNF>37.89</vNF>"),
+          QStringLiteral("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>")})
+        EXPECT_TRUE(xml.contains(parte)) << parte.toStdString() << "\n" << xml.toStdString();
+    EXPECT_DOUBLE_EQ(estoque(L::kArroz), arroz - 2 + 1);
+    EXPECT_DOUBLE_EQ(estoque(L::kRefrigerante), refrigerante - 1 + 1);
     EXPECT_EQ(avisos_, QStringList());
 }
 
@@ -917,7 +1092,7 @@ TEST_P(DiaDeLoja, NoPrintOutFailsForWantOfAPrinter)
             } else if (r.texts.value(0).startsWith(QStringLiteral("Imprimir comprovante de"))
                        || r.texts.value(0) == QStringLiteral("Deseja imprimir o pedido/encomenda ?!")) {
                 confirmar(*r.dialog);
-            } else if (!r.texts.value(0).startsWith(QStringLiteral("Imprimir a 2º via"))) {
+            } else if (!r.texts.value(0).startsWith(QStringLiteral("Imprimir a 2ª via"))) {
                 outros << r.name + u':' + r.texts.value(0);
                 if (r.dialog)
                     r.dialog->reject();

@@ -4,6 +4,7 @@
 #include "core/ui/ualerta2.h"
 #include "core/ui/ualertatef.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -137,6 +138,57 @@ TEST(Alerts, SmallScreensGetTheNarrowLayout)
     EXPECT_EQ(wide.alerta1->font().pixelSize(), 20);
     EXPECT_EQ(wide.alerta1->width(), 1195);
     EXPECT_GT(wide.btcancela->x(), wide.btok->x());
+}
+
+// A rejection as the authority words it is wider than the box: it wraps at
+// its words, every line inside the box, and the box grows to hold it (the
+// panel, the second line and the buttons below it) on either screen; the
+// list form gives the list the room. A short text keeps the design size.
+TEST(Alerts, ALongLineWrapsInsideItsBox)
+{
+    const QString rejeicao =
+        QStringLiteral("539 Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso "
+                       "[chNFe: 35260312345678000195550010000000421000000425][nRec:351000000000001]");
+    auto inteira = [](const QLabel* l) {
+        const QRect texto = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width(), 100000),
+                                                                 Qt::TextWordWrap | Qt::AlignHCenter, l->text());
+        return texto.width() <= l->width() && texto.height() <= l->height();
+    };
+    for (const int tela : {1024, 1366}) {
+        SCOPED_TRACE(tela);
+        Tfrmalerta alerta(nullptr, tela);
+        alerta.alerta1->setText(rejeicao);
+        alerta.alerta2->setText(QStringLiteral("Corrija a nota e transmita de novo."));
+        alerta.FormActivate();
+        EXPECT_TRUE(alerta.alerta1->wordWrap());
+        EXPECT_TRUE(inteira(alerta.alerta1));
+        EXPECT_GE(alerta.alerta2->y(), alerta.alerta1->geometry().bottom());
+        EXPECT_TRUE(alerta.painel->geometry().contains(alerta.alerta2->geometry()));
+        EXPECT_GT(alerta.btcancela->y(), alerta.painel->geometry().bottom());
+        EXPECT_TRUE(alerta.rect().contains(alerta.btcancela->geometry()));
+        EXPECT_EQ(alerta.height(), Tfrmalerta::kDesignHeight + alerta.alerta1->height() - Tfrmalerta::kLineHeight);
+        // The wide layout's 20 px lines need two of them: the box grows.
+        if (tela > Tfrmalerta::kSmallScreenWidth)
+            EXPECT_GT(alerta.height(), Tfrmalerta::kDesignHeight);
+        // Shown again with a short text, it is back to its design.
+        alerta.alerta1->setText(QStringLiteral("Confirma ?"));
+        alerta.FormActivate();
+        EXPECT_FALSE(alerta.alerta1->wordWrap());
+        EXPECT_EQ(alerta.height(), Tfrmalerta::kDesignHeight);
+        EXPECT_EQ(alerta.alerta2->y(), 20 + Tfrmalerta::kLineSpacing);
+    }
+    QRect linha, lista;
+    bool cabe = false;
+    DialogResponderScope scope([&](DialogRequest& r) {
+        auto* l = r.dialog->findChild<QLabel*>("alerta2");
+        cabe = inteira(l);
+        linha = l->geometry();
+        lista = r.dialog->findChild<QPlainTextEdit*>("obs")->geometry();
+        QTest::keyClick(r.dialog, Qt::Key_Escape);
+    });
+    MostraAlerta2(QStringLiteral("A NFe não foi transmitida !"), rejeicao, QStringList{"detalhe"}, 0);
+    EXPECT_TRUE(cabe);
+    EXPECT_GT(lista.top(), linha.bottom());
 }
 
 TEST(Alerts, TimedAlertCountsDownOnItsOkButton)

@@ -1,7 +1,8 @@
 // The NF-e documents as rows: the table check, a new document from an
 // operation model, the totals recomputation (shares, item numbers, the
 // header and the XML agreeing), the document made from a recorded sale, and
-// the rest of the sales screen's "NF-e" button.
+// the rest of the sales screen's "NF-e" button, and one fiscal document per
+// sale.
 #include "core/DailyLog.h"
 #include "core/FileRoutines.h"
 #include "core/SchemaManifest.h"
@@ -11,6 +12,7 @@
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/NFeDaVenda.h"
 #include "nfe55/TabelasNFe.h"
+#include "pos/FinalizacaoVenda.h"
 #include "tests/nfe55/NFeShopFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,9 @@ TEST_P(DocumentoNFe, NewDocumentFromAnOperationModel)
     EXPECT_EQ(v("obs1").toString(), "DOCUMENTO EMITIDO POR ME");
     EXPECT_TRUE(v("tributos_transparencia_fiscal").toBool());
     EXPECT_TRUE(v("NFe_Consumidor_Final").toBool());
+    // Freight and other expenses are part of the ICMS and ST bases.
+    EXPECT_TRUE(v("incluir_frete_na_bcicms").toBool());
+    EXPECT_TRUE(v("incluir_frete_na_bcicmsst").toBool());
     EXPECT_FALSE(v("enviada").toBool());
     EXPECT_EQ(v("serie").toInt(), 1);
     EXPECT_DOUBLE_EQ(v("Total_ICMSTot_vNF").toDouble(), 0);
@@ -121,7 +126,7 @@ TEST_P(DocumentoNFe, NewDocumentFromAnOperationModel)
 TEST_P(DocumentoNFe, RecomputationSharesRenumbersAndAgreesWithTheXml)
 {
     // Freight of 10,00 over three items of the same value: the shares are
-    // cents and the last item takes the cent left over.
+    // cents and the first item takes the cent left over.
     DocumentoTeste tres = documentoSimples();
     tres.nfe["Total_ICMSTot_vFrete"] = 10.0;
     tres.itens = {item(SaleCatalogue::kArroz, 1, 10), item(SaleCatalogue::kArroz, 1, 10),
@@ -130,7 +135,7 @@ TEST_P(DocumentoNFe, RecomputationSharesRenumbersAndAgreesWithTheXml)
         tres.itens[i]["item"] = 7 - i;
     const int a = documento(tres);
     RecalcularTotaisNFe(a);
-    EXPECT_EQ(numeros(itens("VL_Frete_Distribuido", a)), (QVariantList{3.33, 3.33, 3.34}));
+    EXPECT_EQ(numeros(itens("VL_Frete_Distribuido", a)), (QVariantList{3.34, 3.33, 3.33}));
     EXPECT_EQ(itens("item", a), (QVariantList{1, 2, 3}));
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", a).toDouble(), 40);
     const std::string x = xml(a);
@@ -190,6 +195,8 @@ TEST_P(DocumentoNFe, DocumentFromARecordedSale)
     EXPECT_EQ(coluna("nfe", "telefone", numero).toString(), "1122223333");
     EXPECT_EQ(coluna("nfe", "email", numero).toString(), "nfe@example.com");
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vFrete", numero).toDouble(), 12.5);
+    EXPECT_TRUE(coluna("nfe", "incluir_frete_na_bcicms", numero).toBool());
+    EXPECT_TRUE(coluna("nfe", "incluir_frete_na_bcicmsst", numero).toBool());
     EXPECT_EQ(itens("item", numero), (QVariantList{1, 3}));
     EXPECT_EQ(numeros(itens("desconto", numero)), (QVariantList{6.0, 6.0}));
     EXPECT_EQ(numeros(itens("VL_PROD", numero)), (QVariantList{10.0, 15.0}));
@@ -207,6 +214,15 @@ TEST_P(DocumentoNFe, DocumentFromARecordedSale)
     EXPECT_EQ(itens("cst_pis_cofins", numero), (QVariantList{"07", "07"}));
     EXPECT_EQ(itens("cstipi", numero), (QVariantList{"53", "53"}));
     EXPECT_EQ(itens("descricao", numero).back().toString(), "PRODUTO COM MINIMO");
+    // The sale's payment, 74,00 in cash, is the document's: due today (the
+    // sale's day has passed; a note's installment may not fall before it).
+    const RowSet parcelas =
+        dm().dbdados.Select("select forma,valor,venc,dup from nfe2 where numero=? order by qv_id", {numero});
+    ASSERT_EQ(parcelas.rows.size(), 1u);
+    EXPECT_EQ(parcelas.rows[0].value(0).toString(), "DINHEIRO");
+    EXPECT_DOUBLE_EQ(parcelas.rows[0].value(1).toDouble(), 74);
+    EXPECT_EQ(parcelas.rows[0].value(2).toDate(), Clock::today());
+    EXPECT_EQ(parcelas.rows[0].value(3).toString(), "001");
 
     // Built and checked as the transmission would, once numbered.
     dm().dbdados.Exec("update nfe set nNF=7 where numero=?", {numero});
@@ -216,6 +232,9 @@ TEST_P(DocumentoNFe, DocumentFromARecordedSale)
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 87.7);
     MontarNFe(numero);
     EXPECT_EQ(validar(), "");
+    const std::string nota = notaFiscalNFe().XMLOriginal();
+    EXPECT_NE(nota.find("<detPag><indPag>0</indPag><tPag>01</tPag><vPag>74.00</vPag></detPag>"), std::string::npos)
+        << nota;
 
     // A sale to the anonymous consumer names no recipient; a sale without
     // products has no discount to share.
@@ -233,9 +252,57 @@ TEST_P(DocumentoNFe, DocumentFromARecordedSale)
     editados.clear();
     operacaoEscolhida.reset();
     const int antes = dm().dbdados.SelectValue("select count(*) from nfe").toInt();
-    GerarNFeDasVendas(venda2);
+    GerarNFeDasVendas(record(consumidor));
     EXPECT_TRUE(editados.empty());
     EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfe").toInt(), antes);
+}
+
+// One sale, one document: asked again, the sale's document is the one
+// opened (refused once sent, a new one once it is cancelled); a sale whose
+// NFC-e stands gets no NF-e until the NFC-e is cancelled; and a sale with its
+// NF-e gets no NFC-e from the sales window.
+TEST_P(DocumentoNFe, OneSaleOneDocument)
+{
+    DialogResponderScope alertas;
+    const int venda = record(Venda({Item(SaleCatalogue::kArroz, 1, 10)}, {Pago("DINHEIRO", 10)}));
+    ASSERT_TRUE(GerarNFeDasVendas(venda));
+    ASSERT_TRUE(GerarNFeDasVendas(venda));
+    ASSERT_EQ(editados.size(), 2u);
+    EXPECT_EQ(editados[0], editados[1]);
+    const int numero = editados[0].first;
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfe where cupom=?", {venda}).toInt(), 1);
+
+    // The window's "NFC-e of the last sale" of a non-fiscal terminal.
+    setPath("NFCE_Fiscal_NaoFiscal", 1);
+    state_.numero_da_ultima_venda = venda;
+    EmitirNFCeUltimaVenda();
+    EXPECT_EQ(alertas.seen().back().texts.value(0), "Esta venda já tem NFe. A NFCe não pode ser emitida !");
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce").toInt(), 0);
+
+    dm().dbdados.Exec("update nfe set enviada=true,nNF=50 where numero=?", {numero});
+    editados.clear();
+    GerarNFeDasVendas(venda);
+    EXPECT_TRUE(editados.empty());
+    EXPECT_EQ(alertas.seen().back().texts.value(0), "Esta nota já foi emitida ou inutilizada !");
+    dm().dbdados.Exec("update nfe set cancelada=true where numero=?", {numero});
+    GerarNFeDasVendas(venda);
+    ASSERT_EQ(editados.size(), 1u);
+    EXPECT_NE(editados[0].first, numero);
+
+    // The NFC-e of another sale stands (issued in contingency too).
+    const int comNFCe = record(Venda({Item(SaleCatalogue::kArroz, 1, 10)}, {Pago("DINHEIRO", 10)}));
+    dm().dbdados.Exec(
+        "insert into nfce (nfce_numero,NFCE_Numero_da_Venda,NFCE_Emitida_em_Contingencia) values (900,?,true)",
+        {comNFCe});
+    editados.clear();
+    EXPECT_FALSE(GerarNFeDasVendas(comNFCe));
+    EXPECT_TRUE(editados.empty());
+    EXPECT_EQ(alertas.seen().back().texts,
+              (QStringList{"Esta venda já tem NFCe emitida !", "Cancele a NFCe antes de emitir a NFe desta venda."}));
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfe where cupom=?", {comNFCe}).toInt(), 0);
+    dm().dbdados.Exec("update nfce set nfce_cancelada=true where nfce_numero=900");
+    EXPECT_TRUE(GerarNFeDasVendas(comNFCe));
+    EXPECT_EQ(editados.size(), 1u);
 }
 
 TEST_P(DocumentoNFe, LastSalesDocumentIsFoundByItsNumberAndSeries)

@@ -44,6 +44,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using qvtest::DocumentoTeste;
@@ -336,6 +338,40 @@ TEST_P(ListaNFe, TotalsQuickSearchAndColours)
         f.resize(1300, 720);
         qvtest::Fotografar(f, "gerenciador-nfe.png");
     }
+}
+
+// The items grid shows each item's whole CFOP (the figure of its note's
+// direction and destination before the three typed, or the one its note
+// wrote when it was rebuilt from the XML) and its quantity with three
+// decimals.
+TEST_P(ListaNFe, TheItemsShowTheWholeCfopAndTheirQuantities)
+{
+    DocumentoTeste d = documentoSimples();
+    d.nfe["dEmi"] = QDate(2026, 3, 8);
+    d.nfe["tpNF"] = 1;
+    d.nfe["uf"] = "RJ";
+    d.nfe["cidade"] = "RIO DE JANEIRO";
+    d.itens = {item(qvtest::SaleCatalogue::kArroz, 2.5, 10), item(qvtest::SaleCatalogue::kArroz, 10, 1)};
+    d.itens[1]["cfop_completa"] = "2949";
+    const int entrada = documento(d);
+    Tfrmgerenciador& f = form();
+    const QAbstractItemModel* m = f.DBGridprodnf->model();
+    const auto colunas = [m](int linha) {
+        QStringList r;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+            if (titulo == QStringLiteral("CFOP") || titulo == QStringLiteral("Qtde"))
+                r << m->index(linha, c).data().toString();
+        }
+        return r;
+    };
+    sobre(enviada_);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(colunas(0), (QStringList{"5102", "1,000"}));
+    sobre(entrada);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(colunas(0), (QStringList{"2102", "2,500"}));
+    EXPECT_EQ(colunas(1), (QStringList{"2949", "10,000"}));
 }
 
 // The items not charged of the whole list come from one statement under the
@@ -714,6 +750,202 @@ TEST_P(NFeNoGerenciador, AnEventAnswerTheArchiveRefusesWaitsInTemp)
     EXPECT_EQ(alertas(dialogos), QStringList{"Não é possível imprimir o cancelamento !"});
 }
 
+// A cancellation or a correction letter whose answer never comes back: the
+// operator is told the authority did not answer, the note's key is queried
+// and what the authority holds is recorded: the event it registered (the
+// row cancelled, the letter stored, each archived as the authority holds
+// it), or nothing when it holds none or the query gets no answer either.
+TEST_P(NFeNoGerenciador, AnEventWhoseAnswerIsLostIsAskedOfTheAuthority)
+{
+    using Falha = qvtest::FakeSefazStep::Fault;
+    const struct {
+        const char* nome;
+        bool carta;
+        Falha envio;
+        bool consultaSemResposta;
+        bool registrado;
+        const char* linha2; // the start of the verdict's line
+    } casos[] = {
+        {"cancellation registered", false, Falha::AnswerThenClose, false, true,
+         "A consulta da NF-e confirma o cancelamento: 101 "},
+        {"cancellation never arrived", false, Falha::CloseConnection, false, false,
+         "A NF-e não foi cancelada (consulta: 100 "},
+        {"query unanswered too", false, Falha::AnswerThenClose, true, false,
+         "A consulta da NF-e também não teve resposta"},
+        {"letter registered", true, Falha::AnswerThenClose, false, true,
+         "A consulta da NF-e confirma a carta de correção registrada."},
+        {"letter never arrived", true, Falha::CloseConnection, false, false,
+         "A carta de correção não foi registrada (consulta: 100 "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int numero = autorizado();
+        const QString nNF = coluna("nfe", "nNF", numero).toString();
+        const QString cNF = coluna("nfe", "cNF", numero).toString();
+        form().btaplicarClick();
+        sobre(numero);
+        qvtest::FakeSefazStep perdida;
+        perdida.fault = c.envio;
+        sefaz_->script("RecepcaoEvento", perdida);
+        if (c.consultaSemResposta) {
+            qvtest::FakeSefazStep queda;
+            queda.fault = Falha::CloseConnection;
+            sefaz_->script("NfeConsultaProtocolo", queda);
+        }
+        const size_t impressos = danfe_->eventos.size();
+        DialogResponderScope dialogos(responde(true, [&c](QDialog& d) {
+            if (auto* carta = qobject_cast<Tfrmcce*>(&d)) {
+                carta->edtcorrecao->setPlainText("TROCA DO ITEM A PELO ITEM B");
+                carta->btokClick();
+            } else if (auto* cancela = qobject_cast<Tfrmcancelanfe*>(&d)) {
+                cancela->edtmotivo->setText("MERCADORIA DEVOLVIDA PELO CLIENTE");
+                cancela->btokClick();
+            }
+        }));
+        if (c.carta)
+            form().btcartaClick();
+        else
+            form().btcancelanfClick();
+        QStringList veredito;
+        for (const auto& v : dialogos.seen())
+            if (v.texts.value(0).startsWith("A SEFAZ não respondeu"))
+                veredito = v.texts;
+        ASSERT_GE(veredito.size(), 2) << alertas(dialogos).join('|').toStdString();
+        EXPECT_EQ(veredito[0], c.carta ? "A SEFAZ não respondeu à CCe !" : "A SEFAZ não respondeu ao cancelamento !");
+        EXPECT_TRUE(veredito[1].startsWith(QString::fromUtf8(c.linha2))) << veredito[1].toStdString();
+        EXPECT_TRUE(log().contains((c.carta ? "CCe DA NFe. NR." : "CANCELAMENTO DA NFe. NR.") + nNF
+                                   + " SEM RESPOSTA DA SEFAZ"));
+        if (c.carta) {
+            EXPECT_EQ(coluna("nfe_cce", "count(*)", numero).toInt(), c.registrado ? 1 : 0);
+            const QString arquivo = coluna("nfe", "Arquivo_XML_Carta_Correcao", numero).toString();
+            EXPECT_EQ(arquivo.isEmpty(), !c.registrado);
+            if (c.registrado) {
+                const QString xml = LeArquivoTexto(arquivoLocal(arquivo));
+                EXPECT_TRUE(xml.contains("<xCorrecao>TROCA DO ITEM A PELO ITEM B</xCorrecao>")) << xml.toStdString();
+                EXPECT_TRUE(xml.contains("<cStat>135</cStat>"));
+            }
+        } else {
+            EXPECT_EQ(coluna("nfe", "cancelada", numero).toBool(), c.registrado);
+            if (c.registrado) {
+                EXPECT_EQ(coluna("nfe", "Arquivo_XML_Cancelamento", numero).toString(), "canc-" + cNF + ".xml");
+                const QString xml = LeArquivoTexto(arquivoLocal("canc-" + cNF + ".xml"));
+                EXPECT_TRUE(xml.contains("<tpEvento>110111</tpEvento>")) << xml.toStdString();
+                EXPECT_TRUE(xml.contains("<cStat>135</cStat>"));
+            }
+        }
+        EXPECT_EQ(danfe_->eventos.size(), impressos + (c.registrado ? 1 : 0));
+    }
+}
+
+// A return note (finality "Devolução") of each direction, to a recipient of
+// the shop's state and of another, with items stored under sale codes: the
+// note names the document it returns, says "no payment", declares the
+// return's nature and the return CFOP of its direction (goods bought for
+// resale 202, under tax substitution 411; a return code typed is kept), is
+// authorized, and moves the goods once: in for a customer's return, out to
+// the supplier, a box of twelve as twelve units of its product; asked of the
+// authority again it moves nothing more, and its cancellation undoes it.
+TEST_P(NFeNoGerenciador, AReturnNoteDeclaresTheReturnOfItsDirectionAndMovesTheStock)
+{
+    using qvtest::SaleCatalogue;
+    const QString referenciada = coluna("nfe", "chave", autorizado()).toString();
+    ASSERT_EQ(referenciada.size(), 44);
+    const struct {
+        const char* nome;
+        int tpNF;
+        const char* uf;
+        const char* natOp;
+        const char* natOpNaNota;
+        QStringList cfops;
+    } casos[] = {
+        {"a customer's return", 1, "SP", "VENDA DE MERCADORIA", "DEVOLUCAO DE VENDA", {"1202", "1411", "1202", "1201"}},
+        {"a customer of another state",
+         1,
+         "RJ",
+         "DEVOLUCAO DE MERCADORIA",
+         "DEVOLUCAO DE MERCADORIA",
+         {"2202", "2411", "2202", "2201"}},
+        {"back to a supplier", 0, "SP", "COMPRA PARA REVENDA", "DEVOLUCAO DE COMPRA", {"5202", "5411", "5202", "5201"}},
+        {"a supplier of another state", 0, "RJ", "DEVOLUCAO", "DEVOLUCAO", {"6202", "6411", "6202", "6201"}},
+    };
+    const int produtos[] = {SaleCatalogue::kArroz, SaleCatalogue::kQueijo, SaleCatalogue::kMinimo};
+    auto estoque = [](int codigo) {
+        return ::dm().dbdados.SelectValue("select coalesce(qtde,0) from produtos where codigo=?", {codigo}).toDouble();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DocumentoTeste d = documentoSimples();
+        d.nfe["nNF"] = 0;
+        d.nfe["finNFe"] = 1;
+        d.nfe["tpNF"] = c.tpNF;
+        d.nfe["natOp"] = c.natOp;
+        d.nfe["uf"] = c.uf;
+        d.nfe["cidade"] = QString::fromLatin1(c.uf) == "RJ" ? "RIO DE JANEIRO" : "SAO PAULO";
+        auto linha = [](int codigo, double qtde, const char* cfop, const char* csosn) {
+            QVariantMap i = item(codigo, qtde, 10);
+            i["cfop"] = cfop;
+            i["csosn"] = csosn;
+            return i;
+        };
+        d.itens = {linha(SaleCatalogue::kArroz, 2, "102", "102"), linha(SaleCatalogue::kQueijo, 1.5, "405", "500"),
+                   linha(SaleCatalogue::kCaixa, 1, "102", "102"), linha(SaleCatalogue::kMinimo, 1, "201", "102")};
+        d.referencias = {QVariantMap{{"tipo", 3}, {"chave_nfe", referenciada}}};
+        const int numero = documento(d);
+        std::map<int, double> antes;
+        for (const int p : produtos)
+            antes[p] = estoque(p);
+        // In for an entry, out for an exit: 2 + a box of 12 of rice, 1,5 kg
+        // of cheese, 1 of the last.
+        const double sinal = c.tpNF == 1 ? 1 : -1;
+        const std::map<int, double> movido{{SaleCatalogue::kArroz, sinal * 14},
+                                           {SaleCatalogue::kQueijo, sinal * 1.5},
+                                           {SaleCatalogue::kMinimo, sinal * 1}};
+        {
+            DialogResponderScope dialogos(responde(true));
+            ASSERT_TRUE(TransmitirNFe(numero));
+            ASSERT_TRUE(coluna("nfe", "enviada", numero).toBool()) << alertas(dialogos).join('|').toStdString();
+        }
+        for (const int p : produtos)
+            EXPECT_DOUBLE_EQ(estoque(p), antes[p] + movido.at(p)) << p;
+
+        const QString xml = LeArquivoTexto(arquivoLocal(coluna("nfe", "Arquivo_XML_Enviado", numero).toString()));
+        QStringList cfops;
+        static const QRegularExpression cfop(QStringLiteral("<CFOP>([0-9]+)</CFOP>"));
+        for (auto m = cfop.globalMatch(xml); m.hasNext();)
+            cfops << m.next().captured(1);
+        EXPECT_EQ(cfops, c.cfops);
+        for (const QString parte :
+             {QStringLiteral("<natOp>%1</natOp>").arg(QString::fromLatin1(c.natOpNaNota)),
+              QStringLiteral("<tpNF>%1</tpNF>").arg(c.tpNF == 1 ? 0 : 1), QStringLiteral("<finNFe>4</finNFe>"),
+              QStringLiteral("<NFref><refNFe>%1</refNFe></NFref>").arg(referenciada),
+              QStringLiteral("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>")})
+            EXPECT_TRUE(xml.contains(parte)) << parte.toStdString() << "\n" << xml.toStdString();
+
+        // Asked of the authority again, the note is recorded again but the
+        // goods do not move a second time.
+        form().btaplicarClick();
+        sobre(numero);
+        {
+            DialogResponderScope dialogos(responde(true));
+            form().btconsultaClick();
+        }
+        for (const int p : produtos)
+            EXPECT_DOUBLE_EQ(estoque(p), antes[p] + movido.at(p)) << p;
+        {
+            DialogResponderScope dialogos(responde(true, [](QDialog& tela) {
+                if (auto* cancela = qobject_cast<Tfrmcancelanfe*>(&tela)) {
+                    cancela->edtmotivo->setText("DEVOLUCAO EMITIDA POR ENGANO");
+                    cancela->btokClick();
+                }
+            }));
+            form().btcancelanfClick();
+        }
+        EXPECT_TRUE(coluna("nfe", "cancelada", numero).toBool());
+        for (const int p : produtos)
+            EXPECT_DOUBLE_EQ(estoque(p), antes[p]) << p;
+    }
+}
+
 // Whatever zone the machine keeps (UTC, São Paulo's, Manaus'), the
 // correction letter and the cancellation name the true moment in the issuer
 // state's legal offset (São Paulo, -03:00).
@@ -894,7 +1126,8 @@ TEST_P(NFeNoGerenciador, F8TakesTheShopsOwnNoteIntoItsRow)
 // F8 takes in only a note the authority authorized for its own key, signed
 // by a certificate of the issuer's CNPJ: the file of a note not yet
 // authorized, a protocol of another key or that denies the note, a note
-// whose signature does not hold and one signed by another company are each
+// whose signature does not hold, one signed by another company and one
+// changed and signed again by the shop after its authorization are each
 // refused with their reason, and nothing is written.
 TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
 {
@@ -925,6 +1158,19 @@ TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
     outraEmpresa.remove(QRegularExpression("^<\\?xml[^>]*>"));
     QString alheia = xml;
     alheia.replace(nfe, outraEmpresa);
+    // The note changed and signed again with the shop's own certificate after
+    // its authorization: the protocol names the digest of the note authorized.
+    qvfiscal::TDFeSSL daLoja;
+    daLoja.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
+    daLoja.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
+    daLoja.SetDadosPFX(loja().pkcs12(""));
+    daLoja.SetSenha("");
+    QString mudada = semAssinatura(nfe);
+    mudada.replace("<vNF>100.00</vNF>", "<vNF>101.00</vNF>");
+    QString deNovo = QString::fromStdString(daLoja.Assinar(mudada.toStdString(), "NFe", "infNFe"));
+    deNovo.remove(QRegularExpression("^<\\?xml[^>]*>"));
+    QString assinadaDeNovo = xml;
+    assinadaDeNovo.replace(nfe, deNovo);
 
     QString outraChave = xml;
     outraChave.replace("<chNFe>" + chave + "</chNFe>", "<chNFe>" + chave.left(43) + "9</chNFe>");
@@ -941,8 +1187,10 @@ TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
         {"denegada", denegada, "o protocolo não autoriza o uso da nota"},
         {"alterada", QString(xml).replace("<vNF>100.00</vNF>", "<vNF>101.00</vNF>"),
          "a assinatura da nota não confere"},
-        {"sem-assinatura", semAssinatura(xml), "a assinatura da nota não confere"},
+        // The authorized note's schema asks for the signature.
+        {"sem-assinatura", semAssinatura(xml), "a nota não segue o leiaute da NF-e autorizada (procNFe_v4.00.xsd)"},
         {"outra-empresa", alheia, "a nota não foi assinada com um certificado do CNPJ do emitente"},
+        {"assinada-de-novo", assinadaDeNovo, "a nota foi alterada depois de autorizada"},
     };
     b.Exec("update nfe set Total_ICMSTot_vNF=0,id=null,Arquivo_XML_Enviado=null where numero=?", {numero});
     QFile::remove(arquivoLocal(chave + ".xml"));
@@ -955,9 +1203,13 @@ TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
         SCOPED_TRACE(c.nome);
         ASSERT_NE(c.texto, xml);
         GravaArquivoTexto(c.texto, pasta + "/" + c.nome + ".xml");
-        for (const int linha : {numero, outro})
-            EXPECT_EQ(importa(pasta + "/" + c.nome + ".xml", linha),
-                      (QStringList{"Visualizar DANFE ?!", "A NF-e não foi gravada: " + c.motivo + " !"}));
+        for (const int linha : {numero, outro}) {
+            const QStringList vistos = importa(pasta + "/" + c.nome + ".xml", linha);
+            ASSERT_EQ(vistos.size(), 2);
+            EXPECT_EQ(vistos[0], "Visualizar DANFE ?!");
+            EXPECT_TRUE(vistos[1].startsWith("A NF-e não foi gravada: " + c.motivo) && vistos[1].endsWith(" !"))
+                << vistos[1].toStdString();
+        }
         EXPECT_EQ(b.SelectValue("select count(*) from nfe").toInt(), documentos);
         EXPECT_TRUE(coluna("nfe", "Arquivo_XML_Enviado", numero).isNull());
         EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 0);

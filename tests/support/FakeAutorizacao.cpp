@@ -108,6 +108,11 @@ void FakeAutorizadora::registrar(FakeNotaRegistrada nota)
 
 void FakeAutorizadora::cancelar(const std::string& chave, FakeEventoDaNota evento)
 {
+    registrarEvento(chave, std::move(evento));
+}
+
+void FakeAutorizadora::registrarEvento(const std::string& chave, FakeEventoDaNota evento)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     if (evento.nProt.empty())
         evento.nProt = novoProtocolo(chave);
@@ -307,11 +312,12 @@ std::string FakeConsultaProtocoloService::answer(const FakeSefazRequest& request
         r += "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"" + id + "\"><cOrgao>"
              + n.chave.substr(0, 2) + "</cOrgao><tpAmb>" + tpAmb + "</tpAmb><CNPJ>" + n.cnpj + "</CNPJ><chNFe>"
              + n.chave + "</chNFe><dhEvento>" + e.dhEvento + "</dhEvento><tpEvento>" + e.tpEvento
-             + "</tpEvento><nSeqEvento>" + std::to_string(e.nSeqEvento)
-             + "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>" + e.descEvento
-             + "</descEvento><nProt>" + n.nProt + "</nProt><xJust>" + e.xJust
-             + "</xJust></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID" + e.nProt
-             + "\"><tpAmb>" + tpAmb + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic><cOrgao>" + n.chave.substr(0, 2)
+             + "</tpEvento><nSeqEvento>" + std::to_string(e.nSeqEvento) + "</nSeqEvento><verEvento>1.00</verEvento>"
+             + (e.detEvento.empty() ? "<detEvento versao=\"1.00\"><descEvento>" + e.descEvento + "</descEvento><nProt>"
+                                          + n.nProt + "</nProt><xJust>" + e.xJust + "</xJust></detEvento>"
+                                    : e.detEvento)
+             + "</infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID" + e.nProt + "\"><tpAmb>" + tpAmb
+             + "</tpAmb><verAplic>" + a_->verAplic + "</verAplic><cOrgao>" + n.chave.substr(0, 2)
              + "</cOrgao><cStat>135</cStat><xMotivo>" + motivoDaNota(135) + "</xMotivo><chNFe>" + n.chave
              + "</chNFe><tpEvento>" + e.tpEvento + "</tpEvento><xEvento>" + e.descEvento
              + " registrado</xEvento><nSeqEvento>" + std::to_string(e.nSeqEvento) + "</nSeqEvento><dhRegEvento>"
@@ -335,10 +341,21 @@ std::string EventosQueCancelam::answer(const FakeSefazRequest& request, int cSta
     const size_t antes = eventos().size();
     std::string resposta = FakeEventService::answer(request, cStat, xMotivo);
     const auto vistos = eventos();
-    if (vistos.size() == antes + 1 && vistos.back().tpEvento == "110111"
-        && (resposta.find("<cStat>135</cStat>") != std::string::npos
-            || resposta.find("<cStat>155</cStat>") != std::string::npos))
-        autorizadora_->cancelar(vistos.back().chNFe);
+    const bool registrado = resposta.find("<cStat>135</cStat>") != std::string::npos
+                            || resposta.find("<cStat>155</cStat>") != std::string::npos;
+    if (vistos.size() != antes + 1 || !registrado)
+        return resposta;
+    const FakeEventoRecebido& e = vistos.back();
+    if (e.tpEvento == "110111") {
+        autorizadora_->cancelar(e.chNFe);
+    } else if (e.tpEvento == "110110") {
+        FakeEventoDaNota carta;
+        carta.tpEvento = e.tpEvento;
+        carta.nSeqEvento = std::stoi(e.nSeqEvento);
+        carta.descEvento = "Carta de Correcao";
+        carta.detEvento = e.detalhe;
+        autorizadora_->registrarEvento(e.chNFe, carta);
+    }
     return resposta;
 }
 

@@ -38,6 +38,9 @@ struct FakeEventoDaNota {
     std::string dhEvento = "2026-03-10T15:00:00-03:00";
     std::string dhRegEvento = "2026-03-10T15:00:05-03:00";
     std::string nProt; // empty: one is given
+    // The detEvento element as the event carried it (a correction letter's
+    // text); empty: one of descEvento, the note's protocol and xJust.
+    std::string detEvento;
 };
 
 // A note the authority holds.
@@ -71,6 +74,8 @@ public:
     void registrar(FakeNotaRegistrada nota);
     // Registers a cancellation event for a note it holds (record status 101).
     void cancelar(const std::string& chave, FakeEventoDaNota evento = {});
+    // Registers any event for a note it holds (the query answers it).
+    void registrarEvento(const std::string& chave, FakeEventoDaNota evento);
     bool temNota(const std::string& chave) const;
     FakeNotaRegistrada nota(const std::string& chave) const;
     // Forgets the notes it holds (a test that issues another sale's note
@@ -147,7 +152,8 @@ private:
 };
 
 // The event service of an authority that knows its notes: a registered
-// cancellation makes the query answer 101 from then on.
+// cancellation makes the query answer 101 from then on, and a registered
+// correction letter comes with the note's query as it was sent.
 class EventosQueCancelam : public FakeEventService {
 public:
     EventosQueCancelam(std::string trustedCaPem, std::shared_ptr<FakeAutorizadora> autorizadora)
