@@ -432,7 +432,8 @@ const Computed kComputed[] = {
      [](const LinhaExibida& r) -> QVariant {
          return StatusTransmissaoNFCe(r.v(S("NFCE_Numero_Inutilizado")), r.v(S("NFCe_Transmitida")),
                                       r.v(S("nfce_cancelada")), r.v(S("NFCE_Emitida_em_Contingencia")),
-                                      r.v(S("NFCE_Com_Erro")), r.v(S("NFCE_A_Cancelar")));
+                                      r.v(S("NFCE_Com_Erro")), r.v(S("NFCE_A_Cancelar")),
+                                      r.v(S("NFCE_Cancelamento_Recusado")));
      }},
     {"nfe", "status", DisplayFormat::Text,
      [](const LinhaExibida& r) -> QVariant { return StatusNFe(r.v(S("enviada")), r.v(S("cancelada")), r.v(S("inutilizada"))); }},

@@ -39,6 +39,7 @@ std::vector<SchemaTable> fiscalTables()
         {"serie", Integer},
         {"NFCE_Com_Erro", Boolean},
         {"NFCE_A_Cancelar", Boolean},
+        {"NFCE_Cancelamento_Recusado", Boolean},
         {"arquivo_XML_Antes_de_Enviar", String, 50},
         {"arquivo_XML_Enviado", String, 50},
         {"arquivo_XML_Cancelamento", String, 60},

@@ -266,10 +266,15 @@ QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVa
 
 QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVariant& NFCe_Transmitida,
                               const QVariant& nfce_cancelada, const QVariant& NFCE_Emitida_em_Contingencia,
-                              const QVariant& NFCE_Com_Erro, const QVariant& NFCE_A_Cancelar)
+                              const QVariant& NFCE_Com_Erro, const QVariant& NFCE_A_Cancelar,
+                              const QVariant& NFCE_Cancelamento_Recusado)
 {
-    if (isTrue(NFCE_A_Cancelar) && isTrue(NFCe_Transmitida) && !isTrue(nfce_cancelada))
-        return QStringLiteral("A cancelar");
+    if (isTrue(NFCe_Transmitida) && !isTrue(nfce_cancelada)) {
+        if (isTrue(NFCE_Cancelamento_Recusado))
+            return QStringLiteral("Canc. recusado");
+        if (isTrue(NFCE_A_Cancelar))
+            return QStringLiteral("A cancelar");
+    }
     return StatusTransmissaoNFCe(NFCE_Numero_Inutilizado, NFCe_Transmitida, nfce_cancelada,
                                  NFCE_Emitida_em_Contingencia, NFCE_Com_Erro);
 }

@@ -86,10 +86,13 @@ QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVa
                               const QVariant& nfce_cancelada, const QVariant& NFCE_Emitida_em_Contingencia,
                               const QVariant& NFCE_Com_Erro);
 // The same, reading "A cancelar" for an authorized note marked to be
-// cancelled (`NFCE_A_Cancelar`) whose cancellation is not confirmed yet.
+// cancelled (`NFCE_A_Cancelar`) whose cancellation is not confirmed yet,
+// and "Canc. recusado" for one whose cancellation the authority refused for
+// good (`NFCE_Cancelamento_Recusado`: past its deadline).
 QString StatusTransmissaoNFCe(const QVariant& NFCE_Numero_Inutilizado, const QVariant& NFCe_Transmitida,
                               const QVariant& nfce_cancelada, const QVariant& NFCE_Emitida_em_Contingencia,
-                              const QVariant& NFCE_Com_Erro, const QVariant& NFCE_A_Cancelar);
+                              const QVariant& NFCE_Com_Erro, const QVariant& NFCE_A_Cancelar,
+                              const QVariant& NFCE_Cancelamento_Recusado = {});
 // nfe.status
 QString StatusNFe(const QVariant& enviada, const QVariant& cancelada, const QVariant& inutilizada);
 // dfe.desc_manifestada

@@ -22,6 +22,41 @@
 
 using namespace qvfiscal;
 
+namespace {
+
+// An answer that no later request changes: the deadline to cancel passed.
+bool RecusaDefinitiva(int cStat) { return cStat == 501; }
+
+QString CampoDaLinha(const char* campo) { return TabelaNFCe().FieldByName(QString::fromLatin1(campo)).AsString(); }
+
+// A cancellation the authority refused for good: the row is marked so that
+// no pass asks for it again, and the operator reads which note it is and
+// what is left to do (the note stands authorized).
+void CancelamentoRecusadoEmDefinitivo(int cStat, const QString& motivo)
+{
+    AtualizarNFCeAtual({{QStringLiteral("NFCE_Cancelamento_Recusado"), true}});
+    const QString nota = CampoDaLinha("nfce_numero");
+    const int venda = CampoDaLinha("NFCE_Numero_da_Venda").toInt();
+    GravaLogDiario(QStringLiteral("CANCELAMENTO DA NFCE NRo.%1 RECUSADO EM DEFINITIVO: %2 %3 - NAO SERA PEDIDO "
+                                  "OUTRA VEZ")
+                       .arg(nota)
+                       .arg(cStat)
+                       .arg(motivo));
+    currentSound().beep();
+    MostraAlerta2(
+        QStringLiteral("A NFCe %1 não pode mais ser cancelada !").arg(nota), QStringLiteral("* * *"),
+        QStringList{QStringLiteral("A SEFAZ recusou o cancelamento: %1 - %2").arg(cStat).arg(motivo),
+                    QStringLiteral("Série %1, chave %2%3")
+                        .arg(CampoDaLinha("serie"), CampoDaLinha("NFCE_Chave"),
+                             venda > 0 ? QStringLiteral(", da venda %1").arg(venda) : QString()),
+                    QStringLiteral("A nota continua autorizada: emita uma NF-e de entrada (devolução) referente a ela "
+                                   "ou procure o contador."),
+                    QStringLiteral("O cancelamento desta nota não será pedido outra vez.")},
+        0);
+}
+
+} // namespace
+
 std::int64_t LoteDoEvento(const QTime& hora) { return hora.toString(QStringLiteral("hhmmsszzz")).toLongLong(); }
 
 void PreencherEventoCancelamento(TQvNFe& nfce, const QString& justificativa)
@@ -90,17 +125,25 @@ bool CancelarNFCe(const QString& justificativa, bool exibir)
             AtualizarNFCeAtual({{QStringLiteral("nfce_cancelada"), true},
                                 {QStringLiteral("arquivo_XML_Cancelamento"), arquivado ? arquivo : QString()}});
             resultado = true;
-        } else if (cStat == 501 && !CampoNFCe("NFCe_Transmitida")) {
-            ConsultarNFCe(false, true);
+        } else {
+            GravaLogDiario(QStringLiteral("CANCELAMENTO DA NFCE NRo.%1 RECUSADO PELA SEFAZ: %2 %3")
+                               .arg(CampoDaLinha("nfce_numero"))
+                               .arg(cStat)
+                               .arg(motivo));
+            if (cStat == 501 && !CampoNFCe("NFCe_Transmitida"))
+                ConsultarNFCe(false, true);
         }
     }
+    const bool definitiva = !falhou && RecusaDefinitiva(cStat);
+    if (definitiva)
+        CancelamentoRecusadoEmDefinitivo(cStat, motivo);
     // A cancellation that never got an answer (refused before it was sent,
     // say a justification under 15 characters) tells why, not a bare "0".
     const bool semResposta = falhou && cStat == 0;
     if (semResposta)
         GravaLogDiario(QStringLiteral("CANCELAMENTO DA NFCE NRo.%1 NÃO ENVIADO: %2")
                            .arg(TabelaNFCe().FieldByName(QStringLiteral("nfce_numero")).AsString(), erro));
-    if (exibir) {
+    if (exibir && !definitiva) {
         currentSound().beep();
         if (semResposta)
             MostraAlerta2(QStringLiteral("O cancelamento não foi enviado !"), QStringLiteral("* * *"),

@@ -13,9 +13,13 @@ class TQvNFe;
 
 // True only when the authority registered the cancellation (135, or 155 out
 // of time): the row is then cancelled and names "canc-<key>.xml", the
-// archived procEventoNFe. 501 (too late) queries a row not yet recorded as
-// transmitted with the reversal mark; any other answer or a failure leaves
-// the row. With exibir the operator is told the event's status and reason.
+// archived procEventoNFe. Every refusal goes to the daily log with its code
+// and reason. 501 (too late) is final: a row not yet recorded as
+// transmitted is queried with the reversal mark, the row is marked
+// `NFCE_Cancelamento_Recusado` (no automatic pass asks again) and the
+// operator is told which note it is and what to do, also without exibir.
+// Any other answer or a failure leaves the row. With exibir the operator is
+// told the event's status and reason.
 // The event's answer stays in WebServices().EnvEvento() for the caller.
 bool CancelarNFCe(const QString& justificativa, bool exibir);
 

@@ -6,6 +6,8 @@
 #include "core/SecretStore.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
+#include "core/ui/PinDoTokenA3.h"
+#include "fiscal/base/Pkcs11Token.h"
 #include "fiscal/base/QvException.h"
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/QvNFeDANFeRLClass.h"
@@ -138,7 +140,16 @@ void Certificado(TQvNFe& componente)
     // file again makes the engine read it anew.
     if (!selo.empty())
         ssl.SetArquivoPFX(componente.Configuracoes().Certificados().ArquivoPFX());
-    ssl.CarregarCertificado(selo);
+    if (!EhURIPKCS11(serie.trimmed().toStdString())) {
+        ssl.CarregarCertificado(selo);
+        return;
+    }
+    // A token's PIN is tried sparingly: a wrong one is asked for once, then
+    // never tried again.
+    EntrarNoTokenA3(serie, confignf.get(ConfignfField::senha), [&componente, &ssl, &selo](const QString& pin) {
+        componente.Configuracoes().Certificados().SetSenha(pin.toStdString());
+        ssl.CarregarCertificado(selo);
+    });
 }
 
 // The CSC is decrypted for a note only when its stored text or its key file

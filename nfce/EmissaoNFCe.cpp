@@ -19,6 +19,7 @@
 #include "nfce/GravacaoNFCe.h"
 #include "nfce/HoraFiscal.h"
 #include "nfce/ImpressaoDANFCe.h"
+#include "nfce/InutilizacaoNFCe.h"
 #include "nfce/ListaDeServicosNFCe.h"
 #include "nfce/MontagemNFCe.h"
 #include "nfce/NumeracaoNFCe.h"
@@ -125,7 +126,11 @@ QString CausaDaFalha(bool tempoEsgotado)
 {
     if (tempoEsgotado)
         return QStringLiteral("tempo esgotado sem resposta da SEFAZ");
-    const QString causa = Q(Componente().SSL().Falha().causa);
+    // The send's own account (the connection's failure, or the HTTP status a
+    // server answered in place of the service), else the connection's.
+    QString causa = Q(Componente().WebServices().Enviar().FalhaDoEnvio().causa);
+    if (causa.isEmpty())
+        causa = Q(Componente().SSL().Falha().causa);
     return causa.isEmpty() ? QStringLiteral("erro na comunicação com a SEFAZ") : causa;
 }
 bool Recusado(int s) { return s == 110 || (s >= 200 && s <= 999); }
@@ -279,6 +284,31 @@ TRetorno_NFe_Sefaz FalhaDeConfiguracao(const QString& motivo)
                                                       "e emita a nota outra vez.")}};
 }
 
+// The note was stored before a send that met a fault of the configuration,
+// and no server took it: its number would be left behind while the sale is
+// undone and the next sale takes the next one. It is voided at the authority
+// now, as the numbering's gaps are; when the voiding meets the same fault,
+// the row stays pending and the sweep voids it once the authority says it
+// does not know the note. The operator reads which.
+void LiberarNumeroNaoEnviado(TRetorno_NFe_Sefaz& r)
+{
+    const int numero = Nota().Ide.nNF;
+    bool inutilizado = false;
+    try {
+        inutilizado = InutilizarNumeroPendenteNFCe(numero);
+    } catch (const std::exception& e) {
+        GravaLogDiario(QStringLiteral("INUTILIZACAO DA NFCE NRo.%1 NAO FEITA: %2").arg(numero).arg(e.what()));
+    }
+    GravaLogDiario(QStringLiteral("NFCE NRo.%1 NAO ENVIADA POR FALHA DE CONFIGURACAO: %2")
+                       .arg(numero)
+                       .arg(inutilizado ? QStringLiteral("NUMERO INUTILIZADO")
+                                        : QStringLiteral("NUMERO A INUTILIZAR NAS PENDENCIAS")));
+    r.mensagem << (inutilizado ? QStringLiteral("O número %1 da NFCe foi inutilizado na SEFAZ.").arg(numero)
+                               : QStringLiteral("O número %1 da NFCe será inutilizado no processamento das "
+                                                "pendências, depois de corrigida a configuração.")
+                                     .arg(numero));
+}
+
 // The offline contingency note: the recipient only inside infCpl, the
 // emission type and the justification (the outage's cause) set, generated,
 // signed and validated again.
@@ -362,6 +392,10 @@ void TransmitirNFCe(TRetorno_NFe_Sefaz& r, int venda)
             mensagem = MensagemDoEnvio();
         } catch (const EQvDFeExceptionConfiguracao& e) {
             r = FalhaDeConfiguracao(QString::fromUtf8(e.what()));
+            // After a send that got no answer the authority may hold the
+            // note: the sweep asks it before anything is voided.
+            if (!semResposta)
+                LiberarNumeroNaoEnviado(r);
             return;
         } catch (const std::exception& e) {
             ultimoErro = QString::fromUtf8(e.what());

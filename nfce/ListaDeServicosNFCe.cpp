@@ -53,6 +53,13 @@ QString NomeDoServico(TLayOut servico)
     return nome;
 }
 
+// The date a list carries as dd/MM/yyyy; empty when it carries none.
+QString DataDaLista(const std::string& texto)
+{
+    const QDate data = QDate::fromString(QString::fromStdString(DataDaListaDeServicos(texto)), Qt::ISODate);
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
 QString MostrarFalhaDeConfiguracao(const QString& falha)
 {
     GravaLogDiario(QStringLiteral("STATUS DA SEFAZ: ") + falha.simplified());
@@ -70,11 +77,20 @@ QString DescricaoDaListaDeServicos()
     TWebServicesConf& ws = dmfiscal().nfce().Configuracoes().WebServices();
     const bool instalada = !ws.LerParamsDoArquivo().empty();
     const std::string texto = instalada ? ws.LerParamsDoArquivo() : ws.LerParamsDoRecurso();
-    const QDate data = QDate::fromString(QString::fromStdString(DataDaListaDeServicos(texto)), Qt::ISODate);
+    QString situacao =
+        instalada ? QStringLiteral(" (instalada na pasta do programa)") : QStringLiteral(" (a do programa");
+    if (!instalada) {
+        // A list left in the program folder that the program's newer one replaces.
+        QFile arquivo(ArquivoDaLista());
+        const QString antiga =
+            arquivo.open(QIODevice::ReadOnly) ? DataDaLista(arquivo.readAll().toStdString()) : QString();
+        if (!antiga.isEmpty())
+            situacao += QStringLiteral("; a da pasta do programa, de %1, é mais antiga e não é usada").arg(antiga);
+        situacao += u')';
+    }
+    const QString data = DataDaLista(texto);
     return QStringLiteral("Lista de serviços da SEFAZ ")
-           + (data.isValid() ? QStringLiteral("de ") + data.toString(QStringLiteral("dd/MM/yyyy"))
-                             : QStringLiteral("sem data"))
-           + (instalada ? QStringLiteral(" (instalada na pasta do programa)") : QStringLiteral(" (a do programa)"));
+           + (data.isEmpty() ? QStringLiteral("sem data") : QStringLiteral("de ") + data) + situacao;
 }
 
 QString InstalarListaDeServicos(const QString& arquivo)
@@ -92,6 +108,12 @@ QString InstalarListaDeServicos(const QString& arquivo)
     if (!problema.empty())
         return QStringLiteral("O arquivo não é uma lista de serviços que atenda %1: %2")
             .arg(uf, QString::fromStdString(problema));
+    // An older list than the program's would be read in its place no more.
+    const std::string doPrograma = dmfiscal().nfce().Configuracoes().WebServices().LerParamsDoRecurso();
+    if (ListaSuperadaPelaDoPrograma(texto.toStdString(), doPrograma))
+        return QStringLiteral("A lista de serviços do arquivo, de %1, é mais antiga que a do programa, de %2: a do "
+                              "programa continua em uso.")
+            .arg(DataDaLista(texto.toStdString()), DataDaLista(doPrograma));
     QSaveFile destino(ArquivoDaLista());
     if (!destino.open(QIODevice::WriteOnly) || destino.write(texto) != texto.size() || !destino.commit())
         return QStringLiteral("Não foi possível gravar a lista de serviços em %1 !").arg(ArquivoDaLista());

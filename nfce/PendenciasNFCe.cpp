@@ -305,7 +305,7 @@ void ResolverPendenciasNFCe()
 bool NFCeDeVendaDesfeita()
 {
     if (!CampoNFCe("NFCe_Nota_Para_Estornar") || !CampoNFCe("NFCe_Transmitida") || CampoNFCe("nfce_cancelada")
-        || CampoNFCe("NFCE_Numero_Inutilizado"))
+        || CampoNFCe("NFCE_Numero_Inutilizado") || CampoNFCe("NFCE_Cancelamento_Recusado"))
         return false;
     // A note without a sale (one read from a file) is never the sweep's to
     // cancel; the mark alone is also written by queries.

@@ -22,8 +22,9 @@
 void ResolverPendenciasNFCe();
 
 // A note left to the sweep's cancellations: transmitted, neither cancelled
-// nor voided, marked `NFCe_Nota_Para_Estornar`, and its sale (it has one)
-// reversed or deleted. Of the current `tblnfce` row.
+// nor voided nor refused its cancellation for good, marked
+// `NFCe_Nota_Para_Estornar`, and its sale (it has one) reversed or deleted.
+// Of the current `tblnfce` row.
 bool NFCeDeVendaDesfeita();
 // The note `nfce_numero` of the undone sale `venda` cancelled now with the
 // shop's reason, the operator told the authority's answer; true when the

@@ -75,7 +75,8 @@ bool NFCePendente()
 
 bool NFCeACancelar()
 {
-    return CampoNFCe("NFCE_A_Cancelar") && CampoNFCe("NFCe_Transmitida") && !CampoNFCe("nfce_cancelada");
+    return CampoNFCe("NFCE_A_Cancelar") && CampoNFCe("NFCe_Transmitida") && !CampoNFCe("nfce_cancelada")
+           && !CampoNFCe("NFCE_Cancelamento_Recusado");
 }
 
 QDateTime EmissaoNFCeAtual()

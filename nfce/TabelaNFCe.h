@@ -39,7 +39,8 @@ bool NFCePendente();
 // An authorized note found without a standing sale is marked to be
 // cancelled (`NFCE_A_Cancelar`) before its cancellation is asked for; it
 // stays so while it is transmitted and not cancelled, whatever the
-// authority answered.
+// authority answered, until the authority refuses its cancellation for good
+// (`NFCE_Cancelamento_Recusado`): no pass asks again then.
 bool NFCeACancelar();
 
 // Rows issued less than this long ago may be another terminal's note still

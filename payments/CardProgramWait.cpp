@@ -4,7 +4,6 @@
 #include "core/ui/ModalDialogs.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -57,33 +56,34 @@ bool CardProgramWait::esperar()
 
 void CardProgramWait::TimerTimer()
 {
-    const QFileInfo resposta(arquivo_);
-    if (resposta.exists() && resposta.size() > 0) {
-        if (resposta.size() == tamanhoVisto_ && resposta.lastModified() == modificacaoVista_ && inteira()) {
-            accept();
-            return;
-        }
-        tamanhoVisto_ = resposta.size();
-        modificacaoVista_ = resposta.lastModified();
-    } else {
-        tamanhoVisto_ = -1;
+    const std::optional<QByteArray> agora = ler();
+    const bool parada = agora && !agora->isEmpty() && agora == vista_;
+    vista_ = agora;
+    if (parada && (!completa_ || completa_(*agora))) {
+        accept();
+        return;
     }
     const qint64 resta = Clock::now().msecsTo(prazo_);
     if (resta <= 0) {
-        reject();
+        // What the program left by then is its answer, whole or not: the
+        // caller reads whether it approved.
+        if (agora && !agora->isEmpty())
+            accept();
+        else
+            reject();
         return;
     }
     lbtempo->setText(QString::number((resta + 999) / 1000) + QStringLiteral(" s"));
 }
 
-bool CardProgramWait::inteira() const
+std::optional<QByteArray> CardProgramWait::ler() const
 {
-    if (!completa_)
-        return true;
     // An answer is a few hundred bytes: a file far larger is no answer.
-    constexpr qint64 kMaiorResposta = 64 * 1024;
+    constexpr qint64 kMaiorResposta = qint64{64} * 1024;
     QFile f(arquivo_);
-    return f.open(QIODevice::ReadOnly) && f.size() <= kMaiorResposta && completa_(f.readAll());
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaiorResposta)
+        return std::nullopt;
+    return f.readAll();
 }
 
 void CardProgramWait::keyPressEvent(QKeyEvent* event)

@@ -2,16 +2,19 @@
 // The wait for the card program's answer file: a small modal window that
 // looks for the file every half second while the event loop runs, and
 // closes accepted when it is there and whole: complete by the protocol's
-// own fields (the caller's test of its bytes) and the same size and
-// modification time as at the look before, so a program that writes its
-// answer in steps, pausing in between, is not read halfway. Rejected when
-// the time is up or the operator pressed ESC.
+// own fields (the caller's test of its bytes) and unchanged since the look
+// before, so a program that writes its answer in steps, pausing in between
+// or passing through interim messages, is not read halfway. At the time
+// limit (on the program's clock) it closes accepted when the file holds
+// anything, for the caller to read what is there; rejected when there is
+// nothing or the operator pressed ESC.
 #include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -30,8 +33,9 @@ public:
     QPushButton* btcancela; // "ESC - Cancelar"
     QTimer* Timer; // 500 ms
 
-    // Shows the window until the whole file is there (true), the time is up
-    // or the operator gives up (false).
+    // Shows the window until the whole file is there or the time is up with
+    // a file to read (true), or the time is up without one or the operator
+    // gives up (false).
     bool esperar();
     // One look at the file (the timer's tick).
     void TimerTimer();
@@ -40,11 +44,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool inteira() const;
+    // The file's bytes; none when it is not there or far too large.
+    std::optional<QByteArray> ler() const;
     QString arquivo_;
     int segundos_;
     Completa completa_;
     QDateTime prazo_;
-    qint64 tamanhoVisto_ = -1; // the file at the look before; -1: not seen
-    QDateTime modificacaoVista_;
+    std::optional<QByteArray> vista_; // the file at the look before
 };

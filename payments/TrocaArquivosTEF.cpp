@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/QtModelDate.h"
 #include "core/SettingsRow.h"
+#include "core/TextRoutines.h"
 #include "core/Windows1252.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
@@ -240,13 +241,29 @@ bool TEFArquivo_Venda(const ConfiguracaoTEFArquivo& config, const QString& docum
     return true;
 }
 
+bool MensagemDeRecusaTEF(const QString& mensagem)
+{
+    // The words by which a card program ends a sale unapproved; any other
+    // message ("AGUARDE PROCESSANDO", "INSIRA O CARTAO") is a step on the way.
+    static const char* const kRecusas[] = {
+        "NEGAD",    "RECUSAD",  "NAO APROVAD",  "NAO AUTORIZAD", "NAO EFETUAD",    "NAO REALIZAD",
+        "CANCELAD", "ABORTAD",  "DESFEIT",      "INTERROMPID",   "TEMPO ESGOTADO", "EXPIRAD",
+        "INVALID",  "BLOQUEAD", "INSUFICIENTE", "ERRO",          "FALHA",
+    };
+    const QString texto = RemoveAcentos(mensagem).toUpper();
+    for (const char* r : kRecusas)
+        if (texto.contains(QLatin1String(r)))
+            return true;
+    return false;
+}
+
 bool RespostaTEFCompleta(const QByteArray& bytes)
 {
-    if (bytes.isEmpty() || !bytes.endsWith('\n'))
+    if (bytes.isEmpty())
         return false;
     const QHash<QString, QString> chaves = secaoTEF(decodeTextFile(bytes));
     return !chaves.value(QStringLiteral("codigo_de_autorizacao")).isEmpty()
-           || !chaves.value(QStringLiteral("mensagem_ao_operador")).isEmpty();
+           || MensagemDeRecusaTEF(chaves.value(QStringLiteral("mensagem_ao_operador")));
 }
 
 void TEFArquivo_LerResposta(TRetorno_TEF& retorno)

@@ -31,21 +31,27 @@ QStringList LinhasRequisicaoTEF(const QString& documento, const QString& rede, c
                                 double valor, const QString& tipo_operacao, const QString& cnpj);
 
 // One sale through the card program with the workstation's settings: true
-// when its whole answer (RespostaTEFCompleta) came within the wait and
-// carries an NSU and an
-// authorization code for this amount (and this document, when the answer
-// names one); another amount or document is told and logged (false). The
-// operator can give up with ESC (false).
+// when its answer, whole (RespostaTEFCompleta) within the wait or as it
+// stands at the wait's limit, carries an NSU and an authorization code for
+// this amount (and this document, when the answer names one); another
+// amount or document is told and logged (false). The operator can give up
+// with ESC (false).
 bool TEFArquivo_Venda(const QString& documento, const QString& rede, const QString& tipo_financiamento, double valor,
                       const QString& tipo_operacao);
 bool TEFArquivo_Venda(const ConfiguracaoTEFArquivo& config, const QString& documento, const QString& rede,
                       const QString& tipo_financiamento, double valor, const QString& tipo_operacao);
 
-// Whether the answer's bytes are a whole answer by the protocol's own
-// fields: section [TEF] with its outcome (an authorization code, or a
-// message to the operator for any other outcome) and every line ended, the
-// last one too. An answer without an outcome is still being written.
+// Whether the answer's bytes hold an outcome in section [TEF]: an
+// authorization code, or an explicit refusal (a message to the operator
+// that refuses, MensagemDeRecusaTEF), whether or not the last line is ended.
+// A message that only asks to wait ("AGUARDE PROCESSANDO") is no outcome:
+// the program is still at work. The wait takes an answer with an outcome
+// once it stopped changing, and at its limit reads what is there.
 bool RespostaTEFCompleta(const QByteArray& bytes);
+// Whether a message to the operator ends the sale unapproved ("TRANSACAO
+// NEGADA", "CANCELADA PELO OPERADOR", "ERRO DE COMUNICACAO"), letter case
+// and accents aside.
+bool MensagemDeRecusaTEF(const QString& mensagem);
 
 // Reads the answer file into the record; without the file the record stays
 // as it was; keys the file lacks take the record's defaults (the moments:

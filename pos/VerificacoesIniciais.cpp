@@ -12,6 +12,7 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/PinDoTokenA3.h"
 #include "fiscal/base/DFeOpenSSL.h"
 #include "fiscal/base/Pkcs11Token.h"
 #include "platform/sound/Sound.h"
@@ -52,15 +53,23 @@ bool AlertaCertificadoLigado(const PathSettings& path)
     return path.isEmpty(PathField::CERTIFICADO_Alerta_Expirar) || path.get(PathField::CERTIFICADO_Alerta_Expirar);
 }
 
-// An A3 token's certificate, read with its PIN.
-QDate validadeToken(const QString& uri, const QString& pin)
+// An A3 token's certificate, read with its PIN (`confignf.senha` as
+// stored). A PIN the token refused is not tried again here: the operator is
+// told once, and the start goes on.
+QDate validadeToken(const QString& uri, const QString& senhaGuardada)
 {
     X509* cert = nullptr;
     EVP_PKEY* key = nullptr;
-    const QByteArray pinBytes = pin.toUtf8();
     try {
-        qvfiscal::CarregarChaveDoToken(uri.toStdString(), std::string_view(pinBytes.constData(), pinBytes.size()),
-                                       &cert, &key);
+        EntrarNoTokenA3(uri, senhaGuardada, [&uri, &cert, &key](const QString& pin) {
+            const QByteArray pinBytes = pin.toUtf8();
+            qvfiscal::CarregarChaveDoToken(uri.toStdString(), std::string_view(pinBytes.constData(), pinBytes.size()),
+                                           &cert, &key);
+        });
+    } catch (const qvfiscal::EQvPINRecusado& e) {
+        currentSound().beep();
+        MostraAlerta(QString::fromUtf8(e.what()), 0);
+        return {};
     } catch (const std::exception&) {
         return {};
     }
@@ -151,7 +160,7 @@ QDate ValidadeCertificadoConfigurado()
     ConfignfSettings confignf(dm().dbdados);
     const QString serie = confignf.get(ConfignfField::serie);
     if (qvfiscal::EhURIPKCS11(serie.trimmed().toStdString()))
-        return validadeToken(serie.trimmed(), SecretStore::reveal(confignf.get(ConfignfField::senha)));
+        return validadeToken(serie.trimmed(), confignf.get(ConfignfField::senha));
     if (QFileInfo(serie).isFile())
         return validadePFX(serie, SecretStore::reveal(confignf.get(ConfignfField::senha)));
     return ValidadeCertificado(serie).date();

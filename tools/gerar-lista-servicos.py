@@ -27,7 +27,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 DADOS = ROOT / "data" / "enderecos-sefaz.json"
 LISTA = ROOT / "fiscal" / "services" / "QvNFeServicos.ini"
 
-DATA_DA_LISTA = "2026-12-16"
+DATA_DA_LISTA = "2026-12-18"
 FONTE = ("enderecos publicados pelas autoridades: a relacao de servicos web do Portal Nacional da NF-e "
          "(AN, SVAN, SVRS, SVC-AN, SVC-RS e os autorizadores proprios dos estados) e o portal da NFC-e de "
          "cada estado (autorizacao, QR Code e consulta)")
@@ -56,14 +56,6 @@ VERSOES_QR = ["", "2.00", "3.00"]
 
 # Corrections of the data, by (model, place, environment, service): the
 # address to use; None removes what the data gives.
-_CE = {
-    "NFeStatusServico": "NFeStatusServico4",
-    "NFeAutorizacao": "NFeAutorizacao4",
-    "NFeRetAutorizacao": "NFeRetAutorizacao4",
-    "NFeConsultaProtocolo": "NFeConsultaProtocolo4",
-    "NFeInutilizacao": "NFeInutilizacao4",
-    "NFeRecepcaoEvento": "NFeRecepcaoEvento4",
-}
 _AN = {
     "producao": {
         "NFeRecepcaoEvento": "https://www.nfe.fazenda.gov.br/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx",
@@ -78,17 +70,6 @@ _AN = {
 
 def correcoes():
     c = {}
-    # CE authorizes its NF-e itself; the data gives its contingency service
-    # (SVC-AN) as its normal one.
-    for amb, host in (("producao", "nfe.sefaz.ce.gov.br"), ("homologacao", "nfeh.sefaz.ce.gov.br")):
-        for servico, nome in _CE.items():
-            c[("mod55", "CE", amb, servico)] = "https://%s/nfe4/services/%s" % (host, nome)
-        c[("mod55", "CE", amb, "NFeConsultaCadastro")] = "https://%s/nfe4/services/CadConsultaCadastro4" % host
-    # CE's NFC-e has its own authorizer beside its consumer addresses, which
-    # the data gives without it.
-    for amb, host in (("producao", "nfce.sefaz.ce.gov.br"), ("homologacao", "nfceh.sefaz.ce.gov.br")):
-        for servico, nome in _CE.items():
-            c[("mod65", "CE", amb, servico)] = "https://%s/nfce4/services/%s" % (host, nome)
     # The national environment takes the recipient's and the national events
     # and distributes the documents; the data repeats SVAN's addresses there.
     for amb in ("producao", "homologacao"):

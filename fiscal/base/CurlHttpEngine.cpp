@@ -4,6 +4,7 @@
 #include "fiscal/base/CodeTable.h"
 #include "fiscal/base/HttpFailureCodes.h"
 #include "fiscal/base/OpenSslRuntime.h"
+#include "fiscal/base/ResolucaoDeNomes.h"
 #include "fiscal/base/TextUtils.h"
 
 #include <algorithm>
@@ -694,6 +695,14 @@ void CurlHttpEngine::failTransfer(const Attempt& attempt)
     falha_ =
         ClassificarFalha({attempt.aborted, attempt.idleTimeout, attempt.tooLarge, attempt.result, attempt.verifyResult},
                          attempt.curlError, host_);
+    // A name that does not resolve is a wrong address only where other
+    // names do: a machine that resolves none has no name service at all.
+    if (attempt.result == CURLE_COULDNT_RESOLVE_HOST
+        && !AlgumNomeResolve(std::chrono::milliseconds(std::clamp(TimeOut, 1000, 5000))))
+        falha_ = {NaturezaDaFalha::Indisponibilidade,
+                  "nenhum nome de servidor pôde ser resolvido neste computador (sem DNS ou sem acesso à internet): "
+                  "o endereço "
+                      + host_ + " não foi encontrado"};
     const TransferFailureCodes codes = MapTransferFailure(
         {attempt.aborted, attempt.idleTimeout, attempt.tooLarge, attempt.result, attempt.verifyResult});
     // The time-out words stay as they are; what ran out is added after them.

@@ -18,17 +18,19 @@ void TDFeHttpIndy::ConfigConnection()
 void TDFeHttpIndy::Execute()
 {
     ConfigConnection();
-    int status = 0;
     try {
         FMotor.Execute(DataResp);
-        status = FMotor.HttpResultCode();
     } catch (...) {
         FInternalErrorCode = FMotor.InternalErrorCode();
         FHTTPResultCode = DataResp.empty() ? 0 : 200;
         throw;
     }
+    const int status = FMotor.HttpResultCode();
     FInternalErrorCode = FMotor.InternalErrorCode();
-    FHTTPResultCode = DataResp.empty() ? 0 : 200;
+    // A body that came tells 200, but an error status is kept as the server
+    // gave it: it says whether the service is not at that address (4xx) or
+    // the server failed (5xx), and the caller tells the two apart.
+    FHTTPResultCode = status >= 300 ? status : DataResp.empty() ? 0 : 200;
     HeaderResp = FMotor.HeaderResp;
     if (status >= 300)
         throw EQvDFeException("Erro HTTP " + std::to_string(status) + " - " + URL);

@@ -1,8 +1,9 @@
 #pragma once
 // HTTP strategy for httpIndy: the SOAP transport's way over the WinINet
 // engine profile. The request's extra headers are not passed, the MIME type
-// goes as the Content-Type as it is, and the result code says only whether
-// a body came back (200) or not (0); an HTTP error status raises.
+// goes as the Content-Type as it is, and the result code of an answer says
+// only whether a body came back (200) or not (0); an HTTP error status
+// raises and is kept as the result code.
 #include "fiscal/base/DFeHttpWinHttp.h"
 
 namespace qvfiscal {

@@ -30,6 +30,12 @@ FalhaDeConexao FalhaDoStatusHttp(int status, const std::string& host)
     if (status >= 200 && status < 300)
         return {};
     const std::string codigo = "HTTP " + std::to_string(status);
+    // A redirection that was not followed: the service moved elsewhere.
+    if (status >= 300 && status < 400)
+        return {NaturezaDaFalha::Configuracao,
+                "o servidor " + host + " respondeu " + codigo + ": o serviço mudou de endereço"};
+    // 408 and 429 ask for a later try; the rest of the family say the
+    // request will never be taken as it is.
     if (status >= 400 && status < 500 && status != 408 && status != 429)
         return {NaturezaDaFalha::Configuracao, "o servidor " + host + " respondeu " + codigo
                                                    + ": o serviço não está nesse endereço ou recusou o acesso"};

@@ -24,8 +24,9 @@ bool EnderecoNaoInstalado(const std::string& url);
 std::string HostDoEndereco(const std::string& url);
 
 // The cause of an HTTP status the server answered instead of the service's
-// answer: the service is not at that address (4xx: configuration) or the
-// server failed (5xx, 408, 429: out of reach); Nenhuma for 2xx.
+// answer: the service is not at that address (3xx not followed, 4xx:
+// configuration) or the server failed (5xx, 408, 429: out of reach);
+// Nenhuma for 2xx.
 FalhaDeConexao FalhaDoStatusHttp(int status, const std::string& host);
 
 } // namespace qvfiscal

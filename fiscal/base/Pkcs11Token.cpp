@@ -66,6 +66,35 @@ std::string semAtributo(const std::string& caminho, std::string_view nome)
     return prefixo + out;
 }
 
+// The errors the engine left, read off its queue (which they leave): the
+// device's refusal of the PIN among them (PKCS#11 CKR_PIN_INCORRECT,
+// CKR_PIN_LOCKED..., reported before the engine's own "failed loading
+// private key"), and the last one as the message names it.
+struct ErrosDoMotor {
+    std::string recusaDoPIN; // empty: the PIN was not refused
+    std::string ultimo;
+};
+
+ErrosDoMotor LerErrosDoMotor()
+{
+    static const char* const kRecusas[] = {"PIN incorrect", "PIN locked", "PIN invalid", "PIN len range"};
+    ErrosDoMotor erros;
+    unsigned long ultimo = 0;
+    while (const unsigned long codigo = ERR_get_error()) {
+        ultimo = codigo;
+        const char* razao = ERR_reason_error_string(codigo);
+        for (const char* r : kRecusas)
+            if (razao && erros.recusaDoPIN.empty() && std::string(razao).find(r) != std::string::npos)
+                erros.recusaDoPIN = razao;
+    }
+    if (ultimo != 0) {
+        char texto[256];
+        ERR_error_string_n(ultimo, texto, sizeof texto);
+        erros.ultimo = "Error: " + std::to_string(ultimo) + " - " + texto;
+    }
+    return erros;
+}
+
 } // namespace
 
 bool EhURIPKCS11(std::string_view texto)
@@ -101,9 +130,14 @@ void CarregarChaveDoToken(std::string_view uri, std::string_view pin, X509** cer
     if (!senha.empty() && ENGINE_ctrl_cmd_string(e, "PIN", senha.data(), 0) != 1)
         throw EQvDFeException("Token/cartão (A3): PIN não aceito pelo dispositivo. " + UltimoErroOpenSSL());
     EVP_PKEY* chave = ENGINE_load_private_key(e, partes.objeto.c_str(), nullptr, nullptr);
-    if (!chave)
+    if (!chave) {
+        const ErrosDoMotor erros = LerErrosDoMotor();
+        if (!erros.recusaDoPIN.empty())
+            throw EQvPINRecusado("Token/cartão (A3): PIN errado, o dispositivo o recusou (" + partes.objeto
+                                 + "): " + erros.recusaDoPIN + ".");
         throw EQvDFeException("Token/cartão (A3): chave privada não encontrada ou PIN errado (" + partes.objeto + "). "
-                              + UltimoErroOpenSSL());
+                              + erros.ultimo);
+    }
     struct {
         const char* id;
         X509* cert;

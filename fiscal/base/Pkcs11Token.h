@@ -9,6 +9,8 @@
 // ("pkcs11:token=LOJA;object=nfe?module-path=/usr/lib/x/libtoken.so");
 // without it the engine's default module (the system's PKCS#11 modules)
 // is used.
+#include "fiscal/base/QvException.h"
+
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
@@ -47,9 +49,17 @@ struct URIPKCS11 {
 };
 URIPKCS11 LerURIPKCS11(std::string_view uri);
 
+// The device refused the PIN (wrong, or the device already locked): a real
+// token locks after a few wrong tries, so the caller must not try it again.
+class EQvPINRecusado : public EQvDFeException {
+public:
+    using EQvDFeException::EQvDFeException;
+};
+
 // Logs in with `pin` and reads the key and the certificate of the URI; both
-// set on success (the caller owns them). Throws EQvDFeException naming the
-// cause: the engine missing, the device or object not found, a wrong PIN.
+// set on success (the caller owns them). Throws EQvPINRecusado when the
+// device refused the PIN, else EQvDFeException naming the cause: the engine
+// missing, the device or object not found.
 void CarregarChaveDoToken(std::string_view uri, std::string_view pin, X509** cert, EVP_PKEY** key);
 
 } // namespace qvfiscal

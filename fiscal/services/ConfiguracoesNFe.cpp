@@ -3,6 +3,7 @@
 #include "fiscal/base/IniSecret.h"
 #include "fiscal/base/QvDFe.h"
 #include "fiscal/base/TextUtils.h"
+#include "fiscal/services/ListaDeServicos.h"
 #include "fiscal/services/ServicosNFeEmbutidos.h"
 
 #include <openssl/crypto.h>
@@ -205,6 +206,15 @@ TWebServicesConfNFe::TWebServicesConfNFe(TConfiguracoes* AConfiguracoes) : TWebS
 std::string TWebServicesConfNFe::LerParamsDoRecurso()
 {
     return ResourceName == kRecursoServicosNFe ? TextoServicosNFeEmbutido() : TWebServicesConf::LerParamsDoRecurso();
+}
+
+std::string TWebServicesConfNFe::LerParamsDoArquivo()
+{
+    std::string texto = TWebServicesConf::LerParamsDoArquivo();
+    if (!texto.empty() && ResourceName == kRecursoServicosNFe
+        && ListaSuperadaPelaDoPrograma(texto, TextoServicosNFeEmbutido()))
+        texto.clear();
+    return texto;
 }
 
 // --------------------------------------------------------- TConfiguracoesNFe

@@ -85,6 +85,10 @@ public:
     explicit TWebServicesConfNFe(TConfiguracoes* AConfiguracoes);
 
     std::string LerParamsDoRecurso() override;
+    // The program folder's list, unless the program carries a newer one
+    // (both dated, [Lista] Data): a state may have moved to another
+    // authorizer since the installed list was written.
+    std::string LerParamsDoArquivo() override;
 };
 
 class TConfiguracoesNFe : public TConfiguracoes {

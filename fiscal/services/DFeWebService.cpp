@@ -102,6 +102,7 @@ void TDFeWebService::Clear()
     RetornoWS.clear();
     RetWS.clear();
     Msg.clear();
+    FFalhaDoEnvio = {};
 }
 
 // The writing options both kinds of writer take from the settings.
@@ -268,6 +269,7 @@ void TDFeWebService::TransmitirEnvelope()
 {
     RetWS.clear();
     RetornoWS.clear();
+    FFalhaDoEnvio = {};
     TDFeSSL* ssl = FPDFeOwner ? FPDFeOwner->SSLOuNada() : nullptr;
 
     // A list without the authorities' addresses names no server: nothing is
@@ -339,6 +341,7 @@ void TDFeWebService::TransmitirEnvelope()
                 // The server answered, with an HTTP error instead of the service.
                 if (falha.natureza == NaturezaDaFalha::Nenhuma && httpResultCode != 0)
                     falha = FalhaDoStatusHttp(httpResultCode, HostDoEndereco(URL));
+                FFalhaDoEnvio = falha;
                 RelancarFalhaDeTransporte(e, internalErrorCode, falha);
             }
         }

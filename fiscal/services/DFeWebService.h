@@ -61,6 +61,11 @@ public:
     // as exceptions (EQvDFeException, EQvDFeExceptionTimeOut).
     virtual bool Executar();
 
+    // Why the last call's exchange failed (a fault of the configuration or
+    // the server out of reach, with the server named); Nenhuma when it did
+    // not fail below the service's answer.
+    const FalhaDeConexao& FalhaDoEnvio() const { return FFalhaDoEnvio; }
+
     // No fiscal integrator is ever attached in this program.
     bool TemIntegrador() const { return false; }
     // Copy the owner's writing options into a writer before generating XML.
@@ -115,6 +120,8 @@ private:
                                                 const FalhaDeConexao& falha);
     // "Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: <causa>."
     std::string FalhaDeConfiguracao(const std::string& causa) const;
+
+    FalhaDeConexao FFalhaDoEnvio;
 };
 
 } // namespace qvfiscal

@@ -39,6 +39,14 @@ std::string DataDaListaDeServicos(const std::string& texto)
     return Trim(ini.ReadString("Lista", "Data", ""));
 }
 
+bool ListaSuperadaPelaDoPrograma(const std::string& instalada, const std::string& doPrograma)
+{
+    const std::string a = DataDaListaDeServicos(instalada);
+    const std::string b = DataDaListaDeServicos(doPrograma);
+    // yyyy-mm-dd: the text order is the dates' order.
+    return !a.empty() && !b.empty() && a < b;
+}
+
 std::string ProblemaDaListaDeServicos(const std::string& texto, const std::string& uf)
 {
     TQvDFe dfe;

@@ -15,6 +15,11 @@ std::vector<std::string> LinhasDaListaDeServicos(const std::string& texto);
 // The date the list carries ([Lista] Data=yyyy-mm-dd); empty when none.
 std::string DataDaListaDeServicos(const std::string& texto);
 
+// Whether the list the program carries is newer than an installed one:
+// both dated and the installed one's date earlier. An undated list (the
+// shop's own) is never superseded.
+bool ListaSuperadaPelaDoPrograma(const std::string& instalada, const std::string& doPrograma);
+
 // Why the list cannot serve the state `uf` ("SP"): "NFCe_SP_P
 // URL-ConsultaNFCe: ..." for the first service every note needs that has no
 // address or only a placeholder; empty when it serves every one.

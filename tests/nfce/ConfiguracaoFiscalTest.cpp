@@ -4,10 +4,16 @@
 #include "core/EInOutError.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
+#include "core/SettingsRow.h"
+#include "core/ui/ModalDialogs.h"
+#include "core/ui/PinDoTokenA3.h"
+#include "fiscal/base/Pkcs11Token.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
 #include "tests/nfce/FiscalShopFixture.h"
+#include "tests/support/SoftHsmToken.h"
+#include "tests/support/TlsTestCertificates.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +24,7 @@
 #include <filesystem>
 
 using namespace qvfiscal;
+using qvtest::TlsTestCertificates;
 
 namespace {
 
@@ -402,6 +409,106 @@ TEST_P(FiscalComponents, NFePrintOutMarginsLayoutImagesAndEan)
     ConfigurarNFe();
     EXPECT_EQ(danfe->Logo, ProgramFolder::file("logo.bmp").toStdString());
     EXPECT_EQ(danfe->MarcadAgua, ProgramFolder::file("marca.bmp").toStdString());
+}
+
+// A token locks after a few wrong PINs: a stored PIN the token refuses is
+// asked for once; a typed one it takes is stored instead, and when it
+// refuses that too the stored PIN is never tried again (not at the next
+// sale, not at the next start) until the settings store another.
+TEST_P(FiscalComponents, AWrongTokenPinIsAskedForOnceThenNeverTriedAgain)
+{
+    const QString uri = QStringLiteral("pkcs11:token=LOJA;object=nfe");
+    QStringList tentados;
+    const auto entrar = [&tentados](const QString& pin) {
+        tentados << pin;
+        if (pin != QLatin1String("1234"))
+            throw EQvPINRecusado("Token/cartão (A3): PIN errado");
+    };
+    const auto guardada = [] { return ConfignfSettings(::dm().dbdados).get(ConfignfField::senha); };
+    const auto entra = [&](const QVariant& digitado, bool* recusado = nullptr) {
+        DialogResponderScope dialogos([&digitado](DialogRequest& r) { r.answer = digitado; });
+        try {
+            EntrarNoTokenA3(uri, guardada(), entrar);
+        } catch (const EQvPINRecusado& e) {
+            if (recusado)
+                *recusado = true;
+            EXPECT_NE(std::string(e.what()).find("não será tentado outra vez"), std::string::npos) << e.what();
+        }
+        return dialogos.seen().size();
+    };
+    struct Caso {
+        const char* nome;
+        QVariant digitado; // invalid: the operator gives up
+        QStringList tentados;
+        bool recusado;
+    };
+    const Caso casos[] = {
+        {"typed right", QStringLiteral("1234"), {"9999", "1234"}, false},
+        {"typed wrong", QStringLiteral("0000"), {"9999", "0000"}, true},
+        {"none typed", QVariant(), {"9999"}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        setConfignf("senha", SecretStore::protect(QStringLiteral("9999"), SecretKey::Shop));
+        tentados.clear();
+        bool recusado = false;
+        EXPECT_EQ(entra(c.digitado, &recusado), 1u) << "asked once";
+        EXPECT_EQ(tentados, c.tentados);
+        EXPECT_EQ(recusado, c.recusado);
+        // The next sale or start.
+        tentados.clear();
+        recusado = false;
+        EXPECT_EQ(entra(QStringLiteral("1234"), &recusado), 0u);
+        EXPECT_EQ(recusado, c.recusado);
+        if (c.recusado) {
+            EXPECT_TRUE(tentados.isEmpty()) << "the token is not touched";
+            EXPECT_TRUE(PinDoTokenA3Recusado(uri, guardada()));
+        } else {
+            // The typed PIN is the stored one now, kept encrypted.
+            EXPECT_EQ(tentados, QStringList{"1234"});
+            EXPECT_TRUE(guardada().startsWith(SecretStore::kShopMarker));
+            EXPECT_EQ(SecretStore::reveal(guardada()), "1234");
+        }
+    }
+    // Another PIN stored by the settings is tried.
+    setConfignf("senha", SecretStore::protect(QStringLiteral("1234"), SecretKey::Shop));
+    tentados.clear();
+    EXPECT_EQ(entra(QVariant()), 0u);
+    EXPECT_EQ(tentados, QStringList{"1234"});
+
+    // A failure that is no refused PIN (no such token) is passed on as it is
+    // and asks nothing.
+    tentados.clear();
+    setConfignf("senha", SecretStore::protect(QStringLiteral("9999"), SecretKey::Shop));
+    DialogResponderScope dialogos;
+    EXPECT_THROW(EntrarNoTokenA3(uri, guardada(), [](const QString&) { throw EQvDFeException("sem token"); }),
+                 EQvDFeException);
+    EXPECT_TRUE(dialogos.seen().empty());
+    EXPECT_FALSE(PinDoTokenA3Recusado(uri, guardada()));
+}
+
+// The same through the shop's own set-up and a token: refused twice, the
+// set-up stops, saying so, and the next one stops at once without asking.
+TEST_P(FiscalComponents, TheSetUpWithARefusedTokenPinStopsAndSaysSo)
+{
+    const qvtest::SoftHsmToken& token = qvtest::SoftHsmToken::criar(TlsTestCertificates::shared().client.keyPem,
+                                                                    TlsTestCertificates::shared().client.certPem);
+    QV_REQUIRE_TOKEN(token);
+    setConfignf("serie", QString::fromStdString(token.uri));
+    setConfignf("senha", SecretStore::protect(QStringLiteral("9999"), SecretKey::Shop));
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        DialogResponderScope dialogos([](DialogRequest& r) { r.answer = QStringLiteral("0000"); });
+        try {
+            ConfigurarNFCe();
+            ADD_FAILURE() << "no error";
+        } catch (const EQvPINRecusado& e) {
+            EXPECT_NE(std::string(e.what()).find("informe o PIN correto nas configurações"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(dialogos.names(), vez == 0 ? QStringList{"PinDoTokenA3"} : QStringList{});
+        EXPECT_FALSE(dmfiscal().nfce().SSL().CertificadoLido());
+    }
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(FiscalComponents);

@@ -152,10 +152,17 @@ TEST_P(ConsultaCancelamentoNFCe, TooLateQueriesAnUntransmittedRowWithTheReversal
 {
     pendente(true, false);
     eventos_->roteiroDosEventos({501});
-    EXPECT_FALSE(CancelarNFCe(QStringLiteral("Venda desfeita pelo cliente"), false));
+    {
+        // Final: the operator is told even where nothing is shown otherwise.
+        DialogResponderScope dialogos;
+        EXPECT_FALSE(CancelarNFCe(QStringLiteral("Venda desfeita pelo cliente"), false));
+        ASSERT_EQ(dialogos.seen().size(), 1u);
+        EXPECT_TRUE(dialogos.seen()[0].texts.value(0).endsWith(QStringLiteral("não pode mais ser cancelada !")));
+    }
     EXPECT_FALSE(marcada(1, "nfce_cancelada"));
     EXPECT_TRUE(marcada(1, "NFCe_Transmitida"));
     EXPECT_TRUE(marcada(1, "NFCe_Nota_Para_Estornar"));
+    EXPECT_TRUE(marcada(1, "NFCE_Cancelamento_Recusado"));
 
     // Without the authorized file nothing is sent; a waiting operator is told.
     dm().dbdados.Exec(QStringLiteral("update nfce set arquivo_XML_Enviado=null"));

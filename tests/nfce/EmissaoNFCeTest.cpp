@@ -9,6 +9,7 @@
 #include "core/DailyLog.h"
 #include "core/FileRoutines.h"
 #include "core/ui/ModalDialogs.h"
+#include "fiscal/base/ResolucaoDeNomes.h"
 #include "fiscal/base/SslEncoding.h"
 #include "fiscal/services/NFeConsulta.h"
 #include "fiscal/services/QvNFe.h"
@@ -54,6 +55,7 @@ public:
     using IssuingShop::conf;
     using IssuingShop::envios;
     using IssuingShop::internet;
+    using IssuingShop::pedidos;
     using IssuingShop::sefaz_;
     using IssuingShop::setConfignf;
     using IssuingShop::uploads;
@@ -485,10 +487,24 @@ TEST_P(NFCeIssuing, AConfigurationFaultIsToldAndNeverMadeAContingencyNote)
          "Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: o servidor 127.0.0.1 recusou o certificado "
          "digital da loja",
          true},
+        // While other names resolve, one that does not is a wrong address.
+        {"a name that does not resolve",
+         [&] {
+             std::string texto = sefaz_->servicesIni();
+             const std::string host = "https://127.0.0.1:";
+             for (size_t p; (p = texto.find(host)) != std::string::npos;)
+                 texto.replace(p, host.size(), "https://sefaz-inexistente.test:");
+             instalaLista(texto);
+             DefinirNomesDeReferencia({"localhost"});
+         },
+         "Falha de configuração no serviço NFeAutorizacao4 da SEFAZ: o endereço sefaz-inexistente.test não foi "
+         "encontrado (nome desconhecido)",
+         true},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
         dm().dbdados.Exec("delete from nfce");
+        dm().dbdados.Exec("update sistema set numero_nfce=41");
         instalaLista(sefaz_->servicesIni());
         c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
         internet(true);
@@ -512,9 +528,73 @@ TEST_P(NFCeIssuing, AConfigurationFaultIsToldAndNeverMadeAContingencyNote)
         EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce where NFCE_Emitida_em_Contingencia=true").toInt(),
                   0);
         EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce").toInt(), k.linhaPendente ? 1 : 0);
+        if (!k.linhaPendente)
+            continue;
+        // The voiding of the stored note's number meets the same fault: the
+        // row is left pending, and the operator is told when it goes.
+        EXPECT_TRUE(r.mensagem.contains(
+            "O número 42 da NFCe será inutilizado no processamento das pendências, depois de corrigida a "
+            "configuração."))
+            << r.mensagem.join(u'|').toStdString();
+        EXPECT_EQ(dm().dbdados
+                      .SelectValue("select count(*) from nfce where nfce_numero=42 and "
+                                   "coalesce(NFCE_Numero_Inutilizado,false)=false")
+                      .toInt(),
+                  1);
+        // Once the configuration is mended, the sweep finds the authority
+        // does not know the note and voids its number.
+        instalaLista(sefaz_->servicesIni());
+        c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
+        DefinirNomesDeReferencia({});
+        const size_t inutilizacoes = pedidos("inutNFe").size();
+        {
+            ClockOverride depois(QDateTime::currentDateTime().addSecs(qint64{11} * 60));
+            ResolverPendenciasNFCe();
+        }
+        EXPECT_EQ(dm().dbdados
+                      .SelectValue("select count(*) from nfce where nfce_numero=42 and "
+                                   "NFCE_Numero_Inutilizado=true and coalesce(NFCe_Transmitida,false)=false")
+                      .toInt(),
+                  1);
+        const auto inut = pedidos("inutNFe");
+        ASSERT_EQ(inut.size(), inutilizacoes + 1);
+        EXPECT_EQ(inut.back().requestField("nNFIni"), "42");
     }
     instalaLista(sefaz_->servicesIni());
     c.WebServices().SetArquivoCAServidor(ProgramFolder::file("CA_Servidores.pem").toStdString());
+    DefinirNomesDeReferencia({});
+}
+
+// A name that does not resolve where no name resolves (the machine has no
+// name service): the authority is out of reach, and the offline note's
+// justification says why.
+TEST_P(NFCeIssuing, WhereNoNameResolvesTheNoteIsIssuedOffline)
+{
+    TConfiguracoesNFe& c = dmfiscal().nfce().Configuracoes();
+    const auto instalaLista = [&c](const std::string& texto) {
+        qvtest::writeFile(ProgramFolder::file("QvNFeServicos.ini").toStdString(), texto);
+        c.WebServices().LerParams();
+        dmfiscal().nfce().CarregaParamsServicos(false);
+    };
+    std::string texto = sefaz_->servicesIni();
+    const std::string host = "https://127.0.0.1:";
+    for (size_t p; (p = texto.find(host)) != std::string::npos;)
+        texto.replace(p, host.size(), "https://sefaz-inexistente.test:");
+    instalaLista(texto);
+    DefinirNomesDeReferencia({"nenhum-nome-resolve.test"});
+    conf("retentativas", 0);
+    setConfignf("NFCE_Emitir_em_Contingencia", true);
+    const int numero = venda();
+    DialogResponderScope dialogos;
+    TRetorno_NFe_Sefaz r;
+    EXPECT_EQ(EmitirNFCe(0, numero, &r), 1);
+    EXPECT_TRUE(dialogos.seen().empty());
+    EXPECT_EQ(nota().Ide.xJust, "FALHA NA COMUNICACAO COM A SEFAZ: NENHUM NOME DE SERVIDOR PODE SER RESOLVIDO NESTE "
+                                "COMPUTADOR (SEM DNS OU SEM ACESSO A INTERNET): O ENDERECO SEFAZ-INEXISTENTE.TEST NAO "
+                                "FOI ENCONTRADO");
+    EXPECT_EQ(linhaDaNota().value(1).toBool(), true) << "a contingency row";
+    DefinirNomesDeReferencia({});
+    instalaLista(sefaz_->servicesIni());
 }
 
 // The status query of start-up and of the settings' save: a fault of the
@@ -643,10 +723,11 @@ TEST_P(NFCeIssuing, FailureIsToldAndSetUpErrorsStoreNothing)
     const size_t enviados = envios().size();
     for (const char* caso : {"sem", "senha"}) {
         SCOPED_TRACE(caso);
-        if (std::string(caso) == "sem")
+        if (std::string(caso) == "sem") {
             QFile::remove(ProgramFolder::file("loja.pfx"));
-        else
+        } else {
             pfx("loja.pfx", "outra");
+        }
         EXPECT_ANY_THROW(EmitirNFCe(0, numero));
         EXPECT_EQ(servicos.EmitirNFCe(0, numero), 2);
         EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from nfce").toInt(), 0);

@@ -15,11 +15,13 @@
 #include "core/SettingsRow.h"
 #include "fiscal/base/ApplicationFolder.h"
 #include "fiscal/services/SchemasOficiais.h"
+#include "pos/FinalizacaoVenda.h"
 #include "tests/nfce/RecordedSaleFixture.h"
 #include "tests/support/FakeAutorizacao.h"
 #include "tests/support/FakeFileServer.h"
 #include "tests/support/FakeMakerServices.h"
 #include "tests/support/FakeSefaz.h"
+#include "tests/support/FakeSefazCadastroCscDistribuicao.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/TlsTestCertificates.h"
 
@@ -48,6 +50,9 @@ protected:
         opcoes.signerCaPem = opcoes.tls.clientCaPem;
         sefaz_ = std::make_unique<FakeSefaz>(opcoes);
         autorizadora_ = addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
+        auto inutilizacao = std::make_unique<FakeInutilizacaoService>();
+        inutilizacao_ = inutilizacao.get();
+        sefaz_->addService(std::move(inutilizacao));
         qvfiscal::DefinirPastaAplicacao(ProgramFolder::path().toStdString() + "/");
         writeFile(ProgramFolder::file("QvNFeServicos.ini").toStdString(), sefaz_->servicesIni());
         // The authorities the program trusts: the servers' and the shop's
@@ -125,18 +130,31 @@ protected:
     {
         return QDir(ProgramFolder::file("temp")).entryList({QStringLiteral("NFCe_*.txt")}, QDir::Files);
     }
-    std::vector<FakeSefazRequest> envios() const
+    // The requests the fake authority took whose root is `raiz` ("inutNFe").
+    std::vector<FakeSefazRequest> pedidos(const char* raiz) const
     {
         std::vector<FakeSefazRequest> r;
         for (const FakeSefazRequest& q : sefaz_->requests())
-            if (q.requestRoot == "enviNFe")
+            if (q.requestRoot == raiz)
                 r.push_back(q);
         return r;
+    }
+    std::vector<FakeSefazRequest> envios() const { return pedidos("enviNFe"); }
+    // The sale on the screen: two of the rice, paid 20,00 in cash.
+    void vendaNaTela()
+    {
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+        TPgto p;
+        p.ok = true;
+        p.forma = QStringLiteral("DINHEIRO");
+        p.valor = p.valor_bruto = p.liquido = Moeda(20);
+        GravarLinhasPagamento({p}, Moeda(0));
     }
     std::vector<FakeMakerRequest> uploads() const { return fabricante_.requests(FakeMakerServices::Service::Json); }
 
     std::unique_ptr<FakeSefaz> sefaz_;
     std::shared_ptr<FakeAutorizadora> autorizadora_;
+    FakeInutilizacaoService* inutilizacao_ = nullptr; // the number voiding
     FakeMakerServices fabricante_;
     std::unique_ptr<FakeFileServer> servidor_;
     QStringList impressoes_; // the raw jobs' texts (danfce.txt)

@@ -2,6 +2,9 @@
 // pass and the check of the newest note against the fake tax authority, on
 // both engines: what each row state leads to, counted in the requests the
 // fake took.
+#include "core/Clock.h"
+#include "core/DailyLog.h"
+#include "core/FileRoutines.h"
 #include "core/Vocabulary.h"
 #include "core/ui/ModalDialogs.h"
 #include "fiscal/services/NotasFiscais.h"
@@ -264,6 +267,46 @@ TEST_P(PendenciasNFCe, AnOrphanNoteStaysToBeCancelledUntilItsCancellationIsConfi
     antes = contagem();
     ResolverPendenciasNFCe();
     EXPECT_EQ(desde(antes), "0/0/0/0");
+}
+
+// The same orphan note, past the deadline to cancel: the authority answers
+// 501. The refusal is logged with its code and reason, the operator is told
+// once which note it is and what to do, and no later pass asks again.
+TEST_P(PendenciasNFCe, ACancellationRefusedForGoodIsToldOnceAndNeverAskedAgain)
+{
+    nota(42, true);
+    linha({.numero = 1, .nota = 42, .antes = QStringLiteral("nfce_42.xml"), .venda = 500});
+    eventos_->roteiroDosEventos({501});
+    DialogResponderScope dialogos;
+    auto antes = contagem();
+    ResolverPendenciasNFCe();
+    EXPECT_EQ(desde(antes), "2/0/1/0");
+    EXPECT_TRUE(marcada(1, "NFCe_Transmitida"));
+    EXPECT_FALSE(marcada(1, "nfce_cancelada"));
+    EXPECT_TRUE(marcada(1, "NFCE_Cancelamento_Recusado"));
+    EXPECT_EQ(StatusTransmissaoNFCe(coluna(1, "NFCE_Numero_Inutilizado"), coluna(1, "NFCe_Transmitida"),
+                                    coluna(1, "nfce_cancelada"), coluna(1, "NFCE_Emitida_em_Contingencia"),
+                                    coluna(1, "NFCE_Com_Erro"), coluna(1, "NFCE_A_Cancelar"),
+                                    coluna(1, "NFCE_Cancelamento_Recusado")),
+              QStringLiteral("Canc. recusado"));
+    ASSERT_EQ(dialogos.seen().size(), 1u);
+    const QStringList dito = dialogos.seen()[0].texts;
+    EXPECT_EQ(dito.value(0), QStringLiteral("A NFCe 42 não pode mais ser cancelada !"));
+    EXPECT_TRUE(dito.join(u'\n').contains(QStringLiteral("A SEFAZ recusou o cancelamento: 501 ")))
+        << dito.join(u'|').toStdString();
+    EXPECT_TRUE(dito.join(u'\n').contains(QStringLiteral("da venda 500"))) << dito.join(u'|').toStdString();
+    EXPECT_TRUE(dito.join(u'\n').contains(QStringLiteral("emita uma NF-e de entrada (devolução)")));
+    const QString log = LeArquivoTexto(DailyLog::fileFor(Clock::today()));
+    EXPECT_TRUE(log.contains(QStringLiteral("CANCELAMENTO DA NFCE NRo.42 RECUSADO PELA SEFAZ: 501 ")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("CANCELAMENTO DA NFCE NRo.42 RECUSADO EM DEFINITIVO: 501 ")));
+
+    // The next passes leave it: no event, nothing shown.
+    antes = contagem();
+    ResolverPendenciasNFCe();
+    ResolverPendenciasNFCe();
+    EXPECT_EQ(desde(antes), "0/0/0/0");
+    EXPECT_EQ(dialogos.seen().size(), 1u);
 }
 
 TEST_P(PendenciasNFCe, TheVacancyPassVoidsOnlyOldGapsWithNoRowAnywhere)

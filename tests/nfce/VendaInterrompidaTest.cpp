@@ -57,16 +57,11 @@ protected:
         IssuingShop::TearDown();
     }
 
-    // The sale on the screen: two of the rice, paid 20,00 in cash.
+    // The sale on the screen for the client with a limit.
     void vendaNaTela()
     {
         state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
-        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
-        TPgto p;
-        p.ok = true;
-        p.forma = QStringLiteral("DINHEIRO");
-        p.valor = p.valor_bruto = p.liquido = Moeda(20);
-        GravarLinhasPagamento({p}, Moeda(0));
+        IssuingShop::vendaNaTela();
     }
 
     // Runs the child to its end or its kill; true when it was killed.

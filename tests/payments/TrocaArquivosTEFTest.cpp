@@ -87,9 +87,10 @@ TEST(CardProgramWait, AnAnswerWrittenInStepsIsTakenWhenWhole)
     EXPECT_TRUE(espera.esperar());
 }
 
-// An answer is whole by its own fields: its outcome (an authorization, or a
-// message to the operator) and its end (the last line ended).
-TEST(CardProgramWait, AnAnswerIsWholeOnlyWithItsOutcomeAndItsEnd)
+// An answer is whole by its own fields: an authorization or an explicit
+// refusal; a message that only asks to wait is no outcome, and the last
+// line's break is no part of one.
+TEST(CardProgramWait, AnAnswerIsWholeWithAnAuthorizationOrAnExplicitRefusal)
 {
     const struct {
         const char* texto;
@@ -98,10 +99,15 @@ TEST(CardProgramWait, AnAnswerIsWholeOnlyWithItsOutcomeAndItsEnd)
         {"", false},
         {"[TEF]\r\n", false},
         {"[TEF]\r\noperacao=VENDA\r\nNSU=000123\r\n", false},
-        {"[TEF]\r\nNSU=000123\r\nCodigo_de_autorizacao=AUT77", false},
         {"[OUTRA]\r\nCodigo_de_autorizacao=AUT77\r\n", false},
+        {"[TEF]\r\nMensagem_ao_operador=AGUARDE PROCESSANDO\r\n", false},
+        {"[TEF]\r\nMensagem_ao_operador=INSIRA OU PASSE O CARTAO", false},
         {"[TEF]\r\nNSU=000123\r\nCodigo_de_autorizacao=AUT77\r\n", true},
+        {"[TEF]\r\nNSU=000123\r\nCodigo_de_autorizacao=AUT77", true},
         {"[TEF]\nMensagem_ao_operador=TRANSACAO NEGADA\n", true},
+        {"[TEF]\r\nMensagem_ao_operador=Transação não aprovada", true},
+        {"[TEF]\r\nMensagem_ao_operador=CANCELADA PELO OPERADOR\r\n", true},
+        {"[TEF]\r\nMensagem_ao_operador=ERRO DE COMUNICACAO\r\n", true},
     };
     for (const auto& c : casos)
         EXPECT_EQ(RespostaTEFCompleta(c.texto), c.completa) << c.texto;
@@ -129,6 +135,64 @@ TEST(CardProgramWait, AnAnswerIsWholeOnlyWithItsOutcomeAndItsEnd)
         EXPECT_EQ(aceitos, 1);
     });
     EXPECT_TRUE(espera.esperar());
+}
+
+// The card program writes "AGUARDE PROCESSANDO" first and its approval in
+// its place later, the last line unended: the interim message, however long
+// it stays, is no answer; the approval is, once it stopped changing.
+TEST(CardProgramWait, AnApprovalAfterAnInterimMessageIsTaken)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = QDir(pasta.path()).filePath("tef.txt");
+    ClockOverride relogio(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    CardProgramWait espera(arquivo, 60, nullptr, RespostaTEFCompleta);
+    int aceitos = 0;
+    QObject::connect(&espera, &QDialog::accepted, [&aceitos] { ++aceitos; });
+    auto grava = [&arquivo](const QByteArray& texto) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto);
+    };
+    DialogResponderScope scope([&](DialogRequest&) {
+        grava("[TEF]\r\nMensagem_ao_operador=AGUARDE PROCESSANDO\r\n");
+        for (int i = 0; i < 4; ++i) {
+            Clock::set(Clock::now().addMSecs(500));
+            espera.TimerTimer();
+        }
+        EXPECT_EQ(aceitos, 0) << "an interim message is no answer";
+        grava("[TEF]\r\nNSU=000789\r\nCodigo_de_autorizacao=AUT99\r\nMensagem_ao_operador=TRANSACAO APROVADA");
+        espera.TimerTimer();
+        EXPECT_EQ(aceitos, 0) << "it changed since the look before";
+        espera.TimerTimer();
+        EXPECT_EQ(aceitos, 1);
+    });
+    EXPECT_TRUE(espera.esperar());
+}
+
+// At the limit the answer is read as it stands: an approval written at the
+// last moment counts; a file that says nothing yet is read as no approval
+// by the caller; no file at all gives up.
+TEST(CardProgramWait, AtTheLimitWhatIsThereIsRead)
+{
+    for (const QByteArray& texto : {QByteArray("[TEF]\r\nNSU=1\r\nCodigo_de_autorizacao=A1"),
+                                    QByteArray("[TEF]\r\nMensagem_ao_operador=AGUARDE"), QByteArray()}) {
+        SCOPED_TRACE(texto.toStdString());
+        QTemporaryDir pasta;
+        const QString arquivo = QDir(pasta.path()).filePath("tef.txt");
+        const QDateTime inicio(QDate(2026, 12, 14), QTime(10, 0));
+        ClockOverride relogio(inicio);
+        CardProgramWait espera(arquivo, 30, nullptr, RespostaTEFCompleta);
+        DialogResponderScope scope([&](DialogRequest&) {
+            if (!texto.isEmpty()) {
+                QFile f(arquivo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(texto);
+            }
+            Clock::set(inicio.addSecs(30));
+            espera.TimerTimer();
+        });
+        EXPECT_EQ(espera.esperar(), !texto.isEmpty());
+    }
 }
 
 // The card program's folder, the workstation's settings pointing at it and
@@ -220,6 +284,20 @@ TEST_P(TefArquivo, AnAnswerWrittenWithAPauseIsReadWhole)
     TEFArquivo_LerResposta(r);
     EXPECT_EQ(r.NSU, "000456");
     EXPECT_EQ(r.Codigo_de_autorizacao, "AUT88");
+}
+
+// An interim message first, the approval a second and a half later without
+// a final line break: the sale is approved.
+TEST_P(TefArquivo, AnApprovalAfterAnInterimMessageIsAnApproval)
+{
+    programa("card-program-interim.sh");
+    ClockOverride relogio(QDateTime::currentDateTime());
+    ASSERT_TRUE(venda());
+    TRetorno_TEF r;
+    TEFArquivo_LerResposta(r);
+    EXPECT_EQ(r.NSU, "000789");
+    EXPECT_EQ(r.Codigo_de_autorizacao, "AUT99");
+    EXPECT_EQ(r.Mensagem_ao_operador, "TRANSACAO APROVADA");
 }
 
 TEST_P(TefArquivo, AnApprovalOfAnotherAmountOrDocumentIsRefused)

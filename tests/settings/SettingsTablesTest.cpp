@@ -646,6 +646,49 @@ TEST_P(SettingsServicesList, InstallsFromAFileAndShowsItsDate)
     EXPECT_EQ(arquivo.readAll().toStdString(), texto);
 }
 
+// A list installed before the program carried a newer one gives way to it
+// (a state may have moved to another authorizer since): the settings say
+// so, and a list older than the program's is not installed.
+TEST_P(SettingsServicesList, AnOlderInstalledListGivesWayToTheProgramsOwn)
+{
+    setSistema("uf", QStringLiteral("SP"));
+    const QString instalada = ProgramFolder::file(QStringLiteral("QvNFeServicos.ini"));
+    const std::string& doPrograma = qvfiscal::TextoServicosNFeEmbutido();
+    std::string antiga = doPrograma;
+    antiga.replace(antiga.find("Data="), 15, "Data=2026-12-01");
+    const std::string sp = "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica";
+    for (size_t p; (p = antiga.find(sp)) != std::string::npos;)
+        antiga.replace(p, sp.size(), "https://antiga.sefaz.sp.gov.br/consulta");
+    qvtest::writeFile(instalada.toStdString(), antiga);
+    for (qvfiscal::TQvNFe* c : {&dmfiscal().nfce(), &dmfiscal().nfe()}) {
+        c->Configuracoes().Arquivos().SetIniServicos(instalada.toStdString());
+        c->Configuracoes().WebServices().LerParams();
+        c->CarregaParamsServicos(false);
+    }
+    // The components read the program's list: SP's homologation consultation
+    // address is the program's.
+    auto& aba = static_cast<PaginaNFCe&>(pagina("tsnfce"));
+    aba.Carregar();
+    EXPECT_EQ(aba.lbconsultanfce->text(), QStringLiteral("Consulta: ") + QString::fromStdString(sp));
+    const QString data =
+        QDate::fromString(QString::fromStdString(qvfiscal::DataDaListaDeServicos(doPrograma)), Qt::ISODate)
+            .toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(aba.lblistaservicos->text(),
+              QStringLiteral("Lista de serviços da SEFAZ de %1 (a do programa; a da pasta do programa, de "
+                             "01/12/2026, é mais antiga e não é usada)")
+                  .arg(data));
+
+    const QString arquivo = ProgramFolder::file(QStringLiteral("antiga.ini"));
+    qvtest::writeFile(arquivo.toStdString(), antiga);
+    DialogResponderScope dialogos;
+    EXPECT_FALSE(aba.InstalarLista(arquivo));
+    ASSERT_EQ(dialogos.seen().size(), 1u);
+    EXPECT_EQ(dialogos.seen()[0].texts.value(0),
+              QStringLiteral("A lista de serviços do arquivo, de 01/12/2026, é mais antiga que a do programa, de %1: a "
+                             "do programa continua em uso.")
+                  .arg(data));
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(SettingsServicesList);
 
 // QV_SCREENSHOTS=<folder>: every tab of the settings window as an operator

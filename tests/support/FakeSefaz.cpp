@@ -409,6 +409,15 @@ TlsScriptedReply FakeSefaz::handle(const TlsRecordedRequest& raw)
         r.reason = "Internal Server Error";
         r.body = faultEnvelope("Erro interno do servidor");
         return finish(r);
+    case FakeSefazStep::Fault::HttpStatus:
+        r.status = step.httpStatus;
+        r.reason = "Status " + std::to_string(step.httpStatus);
+        r.contentType = "text/html; charset=utf-8";
+        r.body = "<html><body><h1>" + std::to_string(step.httpStatus) + "</h1></body></html>";
+        // A redirection to a plain address, which a client of the service never follows.
+        if (step.httpStatus >= 300 && step.httpStatus < 400)
+            r.headers.emplace_back("Location", "http://127.0.0.1:" + std::to_string(port()) + "/outro");
+        return finish(r);
     case FakeSefazStep::Fault::CloseConnection: r.dropConnection = true; return finish(r);
     case FakeSefazStep::Fault::NoResultElement:
         r.body = answerEnvelope("outroElemento", request.bodyNamespace, "");

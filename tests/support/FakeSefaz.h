@@ -77,8 +77,10 @@ struct FakeSefazStep {
         NoResultElement, // HTTP 200 whose body has no result element
         AnswerThenClose, // the service does its work (a note is authorized and held), then the connection closes
                          // unanswered
+        HttpStatus, // httpStatus with a page of text, as a server or a proxy in front of the service answers
     };
     Fault fault = Fault::None;
+    int httpStatus = 0; // with HttpStatus
     int cStat = 0; // 0: the service's usual answer
     std::string xMotivo; // with cStat
     std::string resultXml; // when set, the whole result content

@@ -69,13 +69,15 @@ DialogResponder AlertasPara(std::ostream& err)
 void ImprimeNFCe(std::ostream& out, const QString& condicao, const SqlParams& valores)
 {
     const RowSet r = dm().dbdados.Select(
-        QStringLiteral("select nfce_numero,serie,NFCE_Numero_Inutilizado,NFCe_Transmitida,nfce_cancelada,"
-                       "NFCE_Emitida_em_Contingencia,NFCE_Com_Erro,NFCE_A_Cancelar from nfce where ")
+        QStringLiteral(
+            "select nfce_numero,serie,NFCE_Numero_Inutilizado,NFCe_Transmitida,nfce_cancelada,"
+            "NFCE_Emitida_em_Contingencia,NFCE_Com_Erro,NFCE_A_Cancelar,NFCE_Cancelamento_Recusado from nfce "
+            "where ")
             + condicao + QStringLiteral(" order by nfce_numero,serie,numero"),
         valores);
     for (const auto& l : r.rows)
         out << l.value(0).toInt() << ' ' << l.value(1).toInt() << ' '
-            << StatusTransmissaoNFCe(l.value(2), l.value(3), l.value(4), l.value(5), l.value(6), l.value(7))
+            << StatusTransmissaoNFCe(l.value(2), l.value(3), l.value(4), l.value(5), l.value(6), l.value(7), l.value(8))
                    .toStdString()
             << '\n';
 }

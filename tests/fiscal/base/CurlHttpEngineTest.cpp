@@ -1,6 +1,7 @@
 // The libcurl request engine against the TLS test server: headers of each
 // profile, statuses, client certificate, server checks, time-outs, abort and
 // redirections.
+#include "fiscal/base/ResolucaoDeNomes.h"
 #include "fiscal/base/CurlHttpEngine.h"
 
 #include "tests/support/TestProgramFolder.h"
@@ -351,11 +352,25 @@ TEST_F(EngineFixture, FailuresTellAConfigurationFaultFromAnOutage)
          [&c](CurlHttpEngine& e, const TlsTestServer&) { e.ClientPFX = c.clientOtherCaPfx; },
          NaturezaDaFalha::Configuracao,
          "o servidor 127.0.0.1 recusou o certificado digital da loja"},
+        // A name that does not resolve is a wrong address where other names
+        // resolve, and an outage where none does (no name service).
         {"name of no server",
          {},
-         [](CurlHttpEngine& e, const TlsTestServer&) { e.SetURL("https://servico-nao-instalado.invalid/ws"); },
+         [](CurlHttpEngine& e, const TlsTestServer&) {
+             DefinirNomesDeReferencia({"localhost"});
+             e.SetURL("https://servico-nao-instalado.invalid/ws");
+         },
          NaturezaDaFalha::Configuracao,
          "o endereço servico-nao-instalado.invalid não foi encontrado"},
+        {"no name resolves",
+         {},
+         [](CurlHttpEngine& e, const TlsTestServer&) {
+             DefinirNomesDeReferencia({"nenhum-nome.invalid", "outro-nome.invalid"});
+             e.SetURL("https://servico-nao-instalado.invalid/ws");
+         },
+         NaturezaDaFalha::Indisponibilidade,
+         "nenhum nome de servidor pôde ser resolvido neste computador (sem DNS ou sem acesso à internet): o "
+         "endereço servico-nao-instalado.invalid não foi encontrado"},
         {"closed port",
          {},
          [fechada](CurlHttpEngine& e, const TlsTestServer&) {
@@ -378,6 +393,7 @@ TEST_F(EngineFixture, FailuresTellAConfigurationFaultFromAnOutage)
         run(*e, resp);
         EXPECT_EQ(e->Falha().natureza, row.natureza) << e->Falha().causa;
         EXPECT_EQ(e->Falha().causa.rfind(row.causa, 0), 0u) << e->Falha().causa;
+        DefinirNomesDeReferencia({});
     }
 }
 

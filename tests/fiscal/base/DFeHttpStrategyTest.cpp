@@ -157,7 +157,10 @@ TEST_F(StrategyFixture, BaseWithoutBackEndFailsWithTheComposedMessage)
     }
 }
 
-TEST_F(StrategyFixture, IndyTransportReportsOnlyWhetherABodyCame)
+// An answer is reported as a body that came (200); an error status is kept
+// as the server gave it, so the caller can tell a service that is not at
+// that address (403, 404) from a server that failed (500).
+TEST_F(StrategyFixture, IndyTransportReportsABodyThatCameAndKeepsAnErrorStatus)
 {
     TDFeHttpIndy http(fonte());
     TlsTestServer server;
@@ -165,8 +168,18 @@ TEST_F(StrategyFixture, IndyTransportReportsOnlyWhetherABodyCame)
     EXPECT_EQ(http.Enviar("<env/>", server.url(), "a", "text/xml"), "<ok/>");
     EXPECT_EQ(http.HTTPResultCode(), 200);
     EXPECT_EQ(server.requests().at(0).header("Content-Type"), "text/xml");
-    server.enqueue(qvtest::scriptedReply(500, "<falha/>"));
-    EXPECT_THROW(http.Enviar("<env/>", server.url(), "a", "text/xml"), EQvDFeException);
+    for (int status : {403, 404, 500}) {
+        SCOPED_TRACE(status);
+        server.enqueue(qvtest::scriptedReply(status, "<html>erro</html>"));
+        try {
+            http.Enviar("<env/>", server.url(), "a", "text/xml");
+            ADD_FAILURE() << "no exception";
+        } catch (const EQvDFeException& e) {
+            EXPECT_NE(std::string(e.what()).find("Erro HTTP: " + std::to_string(status)), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(http.HTTPResultCode(), status);
+    }
 }
 
 TEST_F(StrategyFixture, SendThreadDeliversTheAnswerOrTheError)

@@ -87,6 +87,8 @@ TEST(TokenA3Login, AWrongPinIsSaid)
     const std::string msg = messageOf([&] { ssl.CarregarCertificado(); });
     EXPECT_NE(msg.find("PIN errado"), std::string::npos) << msg;
     EXPECT_FALSE(ssl.CertificadoLido());
+    // Told apart from any other failure: the caller must not try it again.
+    EXPECT_THROW(ssl.CarregarCertificado(), EQvPINRecusado);
 }
 
 TEST_P(TokenA3, AnObjectNotOnTheTokenIsSaid)

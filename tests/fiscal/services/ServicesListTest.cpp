@@ -14,9 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <openssl/sha.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 using namespace qvfiscal;
 
@@ -227,4 +234,183 @@ TEST(ServicesList, LookupFollowsVersionsAndRedirections)
             EXPECT_EQ(std::string(x.what()), e.mensagem);
         }
     }
+}
+
+namespace {
+
+// The authorities' addresses as published, kept in the tree as the data the
+// list is written from: the reference of 2026-12-18 byte for byte.
+constexpr const char* kReferenciaSha256 = "8edfd50c362f07cd312cddc2e0ec5b4b95bfa77db515f7fcfebd12d52b6c5ad3";
+
+std::string LerArquivo(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Sha256Hex(const std::string& bytes)
+{
+    unsigned char d[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), d);
+    std::string hex;
+    for (unsigned char c : d) {
+        char b[3];
+        std::snprintf(b, sizeof b, "%02x", c);
+        hex += b;
+    }
+    return hex;
+}
+
+// The published service names and the list's key and version for each.
+struct ServicoPublicado {
+    const char* nome;
+    const char* chave;
+    double versao;
+};
+const ServicoPublicado kServicos[] = {
+    {"NFeStatusServico", "NfeStatusServico", 4.00},
+    {"NFeAutorizacao", "NfeAutorizacao", 4.00},
+    {"NFeRetAutorizacao", "NfeRetAutorizacao", 4.00},
+    {"NFeConsultaProtocolo", "NfeConsultaProtocolo", 4.00},
+    {"NFeInutilizacao", "NfeInutilizacao", 4.00},
+    {"NFeRecepcaoEvento", "RecepcaoEvento", 4.00},
+    {"NFeConsultaCadastro", "NfeConsultaCadastro", 4.00},
+    {"CscNFCe", "AdministrarCSCNFCe", 1.00},
+    {"RecepcaoEPEC", "EventoEPEC", 1.00},
+};
+
+} // namespace
+
+// Every address a state's notes are sent to, state by state, model by model,
+// in both environments, is the one the authorities publish (the reference
+// data, read here as published, not through the list's writer); the few the
+// reference itself says it lacks or gives wrong are checked against the
+// addresses its notes name.
+TEST(ServicesList, ShippedAddressesAreThePublishedOnesStateByState)
+{
+    const std::string bruto = LerArquivo(qvtest::sourceDir() / "data" / "enderecos-sefaz.json");
+    EXPECT_EQ(Sha256Hex(bruto), kReferenciaSha256) << "data/enderecos-sefaz.json is not the reference";
+    const nlohmann::json ref = nlohmann::json::parse(bruto);
+
+    TQvDFe dfe;
+    dfe.Configuracoes().WebServices().SetParams(LinhasDaListaDeServicos(TextoServicosNFeEmbutido()));
+    auto servico = [&dfe](const char* modelo, const std::string& uf, TQvTipoAmbiente amb, const char* chave,
+                          double versao) {
+        std::string url;
+        try {
+            dfe.LerServicoDeParams(modelo, uf, amb, chave, versao, url);
+        } catch (const std::exception& e) {
+            return std::string("(") + e.what() + ")";
+        }
+        return url;
+    };
+    auto consumidor = [&dfe](const std::string& uf, TQvTipoAmbiente amb, const char* chave) {
+        try {
+            return dfe.LerURLDeParams("NFCe", uf, amb, chave, 2.00);
+        } catch (const std::exception& e) {
+            return std::string("(") + e.what() + ")";
+        }
+    };
+    // What the reference's own notes say of itself: AP's QR-code pages and
+    // SP's homologation consultation page, which its data lacks or gives as
+    // production's; AN is the national environment, not an authorizer of
+    // notes, so only the states are compared.
+    const std::map<std::string, std::string> kNotasDaReferencia = {
+        {"AP H NFeConsultaQR", "https://www.sefaz.ap.gov.br/nfcehml/nfce.php"},
+        {"AP P NFeConsultaQR", "https://www.sefaz.ap.gov.br/nfce/nfcep.php"},
+        {"SP H urlChave", "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica"},
+    };
+    int comparados = 0;
+    for (const char* uf : kUFs)
+        for (const auto& [amb, nomeAmb, letra] :
+             {std::tuple{taProducao, "producao", "P"}, std::tuple{taHomologacao, "homologacao", "H"}}) {
+            for (const auto& [modelo, secao] : {std::pair{"mod55", "NFe"}, std::pair{"mod65", "NFCe"}}) {
+                const nlohmann::json& publicado = ref.at(modelo).at(uf).at(nomeAmb);
+                for (const ServicoPublicado& s : kServicos) {
+                    const std::string url = publicado.value(s.nome, std::string());
+                    // An NFC-e on a shared authorizer takes its registry
+                    // queries nowhere: the note never asks for them.
+                    if (url.empty()
+                        || (std::string(modelo) == "mod65" && s.versao == 4.00
+                            && std::string(s.nome) == "NFeConsultaCadastro"))
+                        continue;
+                    EXPECT_EQ(servico(secao, uf, amb, s.chave, s.versao), url) << modelo << " " << uf << " " << letra;
+                    ++comparados;
+                }
+                if (std::string(modelo) != "mod65")
+                    continue;
+                for (const auto& [nome, chave] :
+                     {std::pair{"NFeConsultaQR", "URL-QRCode"}, std::pair{"urlChave", "URL-ConsultaNFCe"}}) {
+                    const auto nota = kNotasDaReferencia.find(std::string(uf) + " " + letra + " " + nome);
+                    const std::string url =
+                        nota != kNotasDaReferencia.end() ? nota->second : publicado.value(nome, std::string());
+                    if (url.empty())
+                        continue;
+                    EXPECT_EQ(consumidor(uf, amb, chave), url) << uf << " " << letra << " " << nome;
+                    ++comparados;
+                }
+            }
+        }
+    EXPECT_GT(comparados, 27 * 2 * 14);
+
+    // The moves the reference dates, written out: CE (both models), PA's
+    // NF-e and PE's NFC-e are served by SVRS; CE has no host of its own.
+    struct Mudanca {
+        const char* modelo;
+        const char* uf;
+        const char* producao;
+        const char* homologacao;
+    };
+    const Mudanca mudancas[] = {
+        {"NFe", "CE", "https://nfe.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx",
+         "https://nfe-homologacao.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx"},
+        {"NFCe", "CE", "https://nfce.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx",
+         "https://nfce-homologacao.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx"},
+        {"NFe", "PA", "https://nfe.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx",
+         "https://nfe-homologacao.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx"},
+        {"NFCe", "PE", "https://nfce.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx",
+         "https://nfce-homologacao.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx"},
+    };
+    for (const Mudanca& m : mudancas) {
+        EXPECT_EQ(servico(m.modelo, m.uf, taProducao, "NfeAutorizacao", 4.00), m.producao) << m.modelo << m.uf;
+        EXPECT_EQ(servico(m.modelo, m.uf, taHomologacao, "NfeAutorizacao", 4.00), m.homologacao) << m.modelo << m.uf;
+    }
+    EXPECT_EQ(TextoServicosNFeEmbutido().find("sefaz.ce.gov.br/nfe"), std::string::npos) << "CE's guessed hosts";
+    EXPECT_EQ(DataDaListaDeServicos(TextoServicosNFeEmbutido()), "2026-12-18");
+}
+
+// The program's list replaces an installed one only when it is newer by the
+// dates both carry; an undated list is the shop's own and stays.
+TEST(ServicesList, TheProgramsNewerListReplacesAnOlderInstalledOne)
+{
+    const struct {
+        const char* instalada;
+        const char* doPrograma;
+        bool superada;
+    } casos[] = {
+        {"[Lista]\nData=2026-12-16\n", "[Lista]\nData=2026-12-18\n", true},
+        {"[Lista]\nData=2026-12-18\n", "[Lista]\nData=2026-12-18\n", false},
+        {"[Lista]\nData=2027-01-05\n", "[Lista]\nData=2026-12-18\n", false},
+        {"[NFe_SP_H]\nNfeStatusServico_4.00=https://loja/status\n", "[Lista]\nData=2026-12-18\n", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ListaSuperadaPelaDoPrograma(c.instalada, c.doPrograma), c.superada) << c.instalada;
+
+    qvtest::TestProgramFolder folder;
+    DefinirPastaAplicacao(folder.str());
+    qvtest::writeFile(folder / "Schemas" / "outro_v1.00.xsd", "<xs:schema/>");
+    std::string antiga = TextoServicosNFeEmbutido();
+    antiga.replace(antiga.find("Data="), 15, "Data=2026-12-01");
+    const std::string sp = "https://homologacao.nfe.fazenda.sp.gov.br/ws/nfestatusservico4.asmx";
+    antiga.replace(antiga.find(sp), sp.size(), "https://antiga/status");
+    qvtest::writeFile(folder / "QvNFeServicos.ini", antiga);
+    TQvNFe nfe;
+    nfe.Configuracoes().WebServices().SetUF("SP");
+    double versao = 0;
+    std::string url, servico, acao;
+    nfe.LerServicoDeParams(LayNfeStatusServico, versao, url, servico, acao);
+    EXPECT_EQ(url, sp);
+    DefinirPastaAplicacao("");
 }
