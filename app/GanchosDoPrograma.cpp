@@ -7,6 +7,7 @@
 #include "payments/GanchosDosPagamentos.h"
 #include "pos/GanchosDoPdv.h"
 #include "printing/GanchosDaImpressao.h"
+#include "products/GanchosDosProdutos.h"
 #include "settings/GanchosDasConfiguracoes.h"
 
 ListaDeGanchos GanchosDoPrograma()
@@ -19,5 +20,6 @@ ListaDeGanchos GanchosDoPrograma()
     JuntarGanchos(lista, GanchosDaNFCe());
     JuntarGanchos(lista, GanchosDaNFe());
     JuntarGanchos(lista, GanchosDasConfiguracoes());
+    JuntarGanchos(lista, GanchosDosProdutos());
     return lista;
 }
