@@ -5,6 +5,7 @@
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/EventBoundary.h"
+#include "core/ui/kit/ScreenFit.h"
 #include "core/ui/kit/Style.h"
 #include "platform/memory/AlocadorDoProcesso.h"
 #include "platform/sound/AlsaSound.h"
@@ -19,6 +20,7 @@ int ExecutaPrograma(int argc, char** argv, const std::function<void()>& pronto)
     FixaFusoHorarioDoProcesso();
     AplicacaoProtegida app(argc, argv);
     ui::applyApplicationStyle(app);
+    ui::fitDialogsToScreen(app);
     ProgramFolder::set(QDir::currentPath());
     AlsaSound sound;
     installSound(&sound);

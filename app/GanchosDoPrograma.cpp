@@ -18,8 +18,8 @@ ListaDeGanchos GanchosDoPrograma()
     JuntarGanchos(lista, GanchosDaImpressao());
     JuntarGanchos(lista, GanchosDosPagamentos());
     JuntarGanchos(lista, GanchosDaNFCe());
+    JuntarGanchos(lista, GanchosDosProdutos());
     JuntarGanchos(lista, GanchosDaNFe());
     JuntarGanchos(lista, GanchosDasConfiguracoes());
-    JuntarGanchos(lista, GanchosDosProdutos());
     return lista;
 }

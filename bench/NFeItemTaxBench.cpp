@@ -53,6 +53,7 @@ ItemTaxInput Entrada(int i)
     e.incluirIpi = true;
     e.icmsPerc = 18;
     e.reducaoPerc = 10;
+    e.reducaoSTPerc = 10;
     e.destinoPerc = 12;
     e.mvaPerc = 40;
     e.cst = QStringLiteral("10");
@@ -70,17 +71,20 @@ ItemTaxInput Entrada(int i)
 // The formulas of the computation without any rounding.
 double Cru(const ItemTaxInput& e)
 {
-    const double g = e.qtde * e.valor, d = g * e.descontoPerc / 100, n = g - d, ipi = g * e.ipiPerc / 100;
+    const double g = e.qtde * e.valor, d = g * e.descontoPerc / 100, n = g - d;
+    const double ipi = (n + e.rateio) * e.ipiPerc / 100;
     double b = e.icmsPerc > 0 ? n + (e.incluirIpi ? ipi : 0) + (e.rateioNaBaseIcms ? e.rateio : 0) : 0;
     b -= b * e.reducaoPerc / 100;
     const double icms = b * e.icmsPerc / 100, di = b * e.destinoPerc / 100;
     const double dif = icms >= di ? 0 : di - icms;
-    double ost = n + ipi + (e.rateioNaBaseST ? e.rateio : 0);
-    ost -= ost * e.reducaoPerc / 100;
-    const double bst = ost * e.mvaPerc / 100 + ost, st = std::max(0.0, bst * e.destinoPerc / 100 - icms);
-    const double total = g + ipi + st, pis = (n + e.rateio) * e.pisPerc / 100;
+    const double ost = n + ipi + (e.rateioNaBaseST ? e.rateio : 0);
+    double bst = ost * e.mvaPerc / 100 + ost;
+    bst -= bst * e.reducaoSTPerc / 100;
+    const double st = std::max(0.0, bst * e.destinoPerc / 100 - icms);
+    // CST 10: the fund goes with the substitution.
+    const double fcp = bst * e.fcpPerc / 100, part = dif * e.partilhaDestinoPerc / 100;
+    const double total = g + ipi + st + fcp, pis = (n + e.rateio) * e.pisPerc / 100;
     const double cofins = (n + e.rateio) * e.cofinsPerc / 100;
-    const double fcp = b * e.fcpPerc / 100, part = dif * e.partilhaDestinoPerc / 100;
     return n * e.tributosPerc / 100 + total + pis + cofins + fcp + part + (dif - part);
 }
 

@@ -72,11 +72,14 @@ std::string NotaAutorizada(const qvtest::TestCertificateAuthority& ac, std::stri
     if (nota.rfind("<?xml", 0) == 0)
         nota.erase(0, nota.find("?>") + 2);
     chave = n.NumID();
+    // The protocol names the digest of the note the authority received.
+    const std::size_t d = nota.find("<DigestValue>") + 13;
+    const std::string digest = nota.substr(d, nota.find("</DigestValue>", d) - d);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
            "versao=\"4.00\">"
            + nota + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>X</verAplic><chNFe>" + chave
-           + "</chNFe><dhRecbto>2025-03-10T10:01:00-03:00</dhRecbto><nProt>135250000009001</nProt>"
-             "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+           + "</chNFe><dhRecbto>2025-03-10T10:01:00-03:00</dhRecbto><nProt>135250000009001</nProt><digVal>" + digest
+           + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
 }
 
 class SQLiteCru {

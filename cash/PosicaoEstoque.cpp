@@ -5,6 +5,7 @@
 #include "core/Transaction.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QTime>
 #include <array>
@@ -86,6 +87,16 @@ QHash<int, Movimentos> somar(Database& banco, const Movimento& mv)
     return m;
 }
 
+// Of two sums of the same source the one whose latest moment is later.
+const Movimentos& maisRecente(const Movimentos& a, const Movimentos& b)
+{
+    if (!a.contou)
+        return b;
+    if (!b.contou)
+        return a;
+    return QDateTime(b.data, b.hora) > QDateTime(a.data, a.hora) ? b : a;
+}
+
 } // namespace
 
 int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEstoque& progresso)
@@ -111,21 +122,26 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                               "nfce.NFCE_Numero_Inutilizado<>true and not exists (select 1 from cupom where "
                               "cupom.numero=nfce.NFCE_Numero_da_Venda and cupom.venda_estornada=true) and ")
                    + depois(QStringLiteral("nfce.nfce_data_emissao"), QStringLiteral("nfce.nfce_hora_emissao"), ">=")});
-    const QHash<int, Movimentos> nfe =
-        somar(banco, {QStringLiteral("nfe1.codigo"), QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"),
-                      QStringLiteral("case when nfe.tpNF=0 then nfe1.qtde else -nfe1.qtde end"),
-                      QStringLiteral("case when nfe.tpNF=0 then nfe1.valor*nfe1.qtde else -nfe1.valor*nfe1.qtde end"),
+    // NF-e items: an exit note's are sold, an entry note's came back.
+    const auto notas = [&banco](const char* efeito) {
+        return somar(banco,
+                     {QStringLiteral("nfe1.codigo"), QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"),
+                      QStringLiteral("nfe1.qtde"), QStringLiteral("nfe1.valor*nfe1.qtde"),
                       QStringLiteral("nfe1 inner join nfe on nfe.numero=nfe1.numero ") + referencia(banco, "nfe1"),
                       QStringLiteral("nfe.enviada=true and nfe.cancelada<>true and nfe.inutilizada<>true and ")
+                          + QLatin1String(efeito) + QStringLiteral(" and ")
                           + depois(QStringLiteral("nfe.dEmi"), QStringLiteral("nfe.hEmi"), ">=")});
+    };
+    const QHash<int, Movimentos> nfe = notas("coalesce(nfe.tpNF,0)=0");
+    const QHash<int, Movimentos> retornos = notas("nfe.tpNF<>0");
 
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from estoque"));
     Database::Repeated insercao(
         QStringLiteral("insert into estoque (codigo,ref,descricao,un,barra,marca,data,hora,inventario,compras,"
                        "vl_compras,vendas,vl_vendas,estoque,custo_unitario,venda_unitario,vl_custo_estoque,"
-                       "vl_venda_estoque,data_ultimo_movimento,hora_ultimo_movimento,apagado) values "
-                       "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+                       "vl_venda_estoque,data_ultimo_movimento,hora_ultimo_movimento,apagado,devolucoes,"
+                       "vl_devolucoes,contagem) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const int total = static_cast<int>(produtos.rows.size());
     int feitas = 0;
     for (const Row& p : produtos.rows) {
@@ -133,29 +149,32 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
         const bool temReferencia = !p.at(12).isNull();
         QDate data = temReferencia && p.at(9).toDate().isValid() ? p.at(9).toDate() : kSemData;
         QTime hora = temReferencia && p.at(10).toTime().isValid() ? p.at(10).toTime() : kSemHora;
-        const Movimentos c = compras.value(codigo), s = nfce.value(codigo), e = nfe.value(codigo);
+        const Movimentos c = compras.value(codigo), s = nfce.value(codigo), e = nfe.value(codigo),
+                         d = retornos.value(codigo);
         QDate ultimaData;
         QTime ultimaHora;
-        for (const Movimentos* m : {&c, &s, &e})
+        for (const Movimentos* m : {&c, &s, &maisRecente(e, d)})
             if (m->contou) {
                 ultimaData = m->data;
                 ultimaHora = m->hora;
             }
         const double qtdeCompras = ArredondaABNT(c.qtde, 3), vlCompras = ArredondaABNT(c.valor, 2);
         const double vendas = ArredondaABNT(s.qtde + e.qtde, 3), vlVendas = ArredondaABNT(s.valor + e.valor, 2);
-        // A product never counted starts from its own stock taken back
-        // through the movements counted here: the position then ends on the
-        // stock the shop keeps, not on a count of zero it never made.
-        const double inventario = temReferencia
-                                      ? ArredondaABNT(p.at(11).toDouble(), 3)
-                                      : ArredondaABNT(ArredondaABNT(p.at(13).toDouble(), 3) - qtdeCompras + vendas, 3);
+        const double devolucoes = ArredondaABNT(d.qtde, 3), vlDevolucoes = ArredondaABNT(d.valor, 2);
+        // A product never counted starts from its opening stock: its own
+        // stock taken back through the movements counted here, so that the
+        // position ends on the stock the shop keeps. The row says it is no
+        // count (`contagem` false).
+        const double inventario =
+            temReferencia ? ArredondaABNT(p.at(11).toDouble(), 3)
+                          : ArredondaABNT(ArredondaABNT(p.at(13).toDouble(), 3) - qtdeCompras + vendas - devolucoes, 3);
         const double custo = ArredondaABNT(p.at(6).toDouble(), 3), venda = ArredondaABNT(p.at(7).toDouble(), 3);
-        const double estoque = ArredondaABNT(inventario + qtdeCompras - vendas, 3);
+        const double estoque = ArredondaABNT(inventario + qtdeCompras - vendas + devolucoes, 3);
         if (data == kSemData && ultimaData.isValid())
             data = ultimaData;
         if (hora == kSemHora && ultimaHora.isValid())
             hora = ultimaHora;
-        const std::array<QVariant, 21> v{codigo,
+        const std::array<QVariant, 24> v{codigo,
                                          p.at(1).toString().left(20),
                                          p.at(2).toString().left(80),
                                          p.at(3).toString().left(2),
@@ -175,7 +194,10 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                                          ArredondaABNT(estoque * venda, 2),
                                          ultimaData.isValid() ? QVariant(ultimaData) : QVariant(),
                                          ultimaHora.isValid() ? QVariant(ultimaHora) : QVariant(),
-                                         p.at(8)};
+                                         p.at(8),
+                                         devolucoes,
+                                         vlDevolucoes,
+                                         temReferencia};
         local.ExecRepeated(insercao, v);
         if (progresso && (++feitas % 1000 == 0 || feitas == total))
             progresso(feitas, total);

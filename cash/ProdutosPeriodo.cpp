@@ -1,5 +1,7 @@
 #include "cash/ProdutosPeriodo.h"
 
+#include "cash/LinhaVendida.h"
+
 #include "core/AbntRounding.h"
 #include "core/ArredondamentoSql.h"
 #include "core/Database.h"
@@ -10,7 +12,8 @@
 
 namespace {
 
-// The money text a grid shows, read back.
+// The money text a grid shows, read back (also a sum of such figures, rid
+// of the doubles' dust).
 double comoMoeda(double v) { return ArredondaABNT(v, 2); }
 
 // The dates, the sale type and the client of every statement of the tab.
@@ -21,9 +24,11 @@ CondicaoSql periodo(const FiltroProdutos& f) { return CondicaoReceitas(receitas(
 // `l`: the product and the first line's key `primeira` (the sale's number
 // and the line's own key, in figures of one width, so that the least is the
 // first line read in the sales' order, then the line's bar code), the shift
-// (0 for none), the seller, whether the sale has an NFC-e or an NF-e, and the
-// line read as the item grid shows it (LerLinhaItem): quantity `q`, cost `cu`
-// and net value `v`.
+// (0 for none), the seller, whether the sale has an NFC-e or an NF-e, the
+// quantity `q` as the item grid shows it (three decimals), the cost `cu` and
+// the net value `v` every report of sold products sums (LiquidoDaLinha: the
+// sale's rounding spread over its lines), so that a sale gives the same
+// figure here, in the synthetic report and on the ABC curve.
 QString linhasVendidas(const SqlDialect& d, const CondicoesProdutos& c)
 {
     const auto a3 = [&d](const char* coluna) { return ArredondaABNTEmSql(d, QLatin1String(coluna), 3); };
@@ -38,16 +43,13 @@ QString linhasVendidas(const SqlDialect& d, const CondicoesProdutos& c)
         QStringLiteral(
             "select cupom1.codigo,%1 primeira,coalesce(cupom.turno_numero,0) turno,coalesce(cupom1.codigo_func,"
             "0) vendedor,case when coalesce(cupom.nfce_numero,0)<>0 then 1 else 0 end nfce,case when "
-            "coalesce(cupom.NFe_numero,0)<>0 then 1 else 0 end nfe,coalesce(cupom1.custo,0) custo,%2 q,%3 u,"
-            "%4 d,%5 a from cupom1 inner join cupom on cupom.numero=cupom1.numero%6 where %7%8")
-            .arg(primeira, a3("cupom1.qtde"), a3("cupom1.valor_bruto_unitario"), a3("cupom1.desconto_percentual"),
-                 a3("cupom1.valor_arredondamento_unitario"), c.juncaoLinhas, c.linhas.sql,
+            "coalesce(cupom.NFe_numero,0)<>0 then 1 else 0 end nfe,coalesce(cupom1.custo,0) custo,%2 q,%3 v "
+            "from cupom1 inner join cupom on cupom.numero=cupom1.numero%4 where %5%6")
+            .arg(primeira, a3("cupom1.qtde"), LiquidoDaLinha(), c.juncaoLinhas, c.linhas.sql,
                  // Each line rounded once: the engines would otherwise fold
                  // the rounding into every use of its result.
                  d.isSQLite() ? QStringLiteral(" limit -1 offset 0") : QStringLiteral(" offset 0"));
-    return QStringLiteral("(select codigo,primeira,turno,vendedor,nfce,nfe,q,custo*q cu,q*(u-a-u*d/100.0) v from (%1) "
-                          "x) l")
-        .arg(linhas);
+    return QStringLiteral("(select codigo,primeira,turno,vendedor,nfce,nfe,q,custo*q cu,v from (%1) x) l").arg(linhas);
 }
 
 // Per product of the lines its sums and its row as it stands now (none for a
@@ -67,20 +69,23 @@ QString somasDosProdutos(const QString& linhas)
         .arg(linhas);
 }
 
-// Per seller of the lines with a product its net value summed as the lines
-// are and put in cents once (as the report's total is), with its commission
-// on that; a code no longer in `usuarios` is "VENDEDOR EXCLUIDO" with
-// commission 0. In the order of their first line.
+// Per seller of the lines with a product its net value: the sum of its
+// products' values, each summed as the lines are and put in cents once, as
+// the products' rows are (the seller's drill-down shows those rows, and
+// its total is their sum), with its commission on that; a code no longer in
+// `usuarios` is "VENDEDOR EXCLUIDO" with commission 0. In the order of their
+// first line.
 QList<VendedorPeriodo> vendedores(Database& banco, const QString& linhas, const SqlParams& valores)
 {
     QList<VendedorPeriodo> lista;
     for (const Row& r :
          banco
              .Select(QStringLiteral("select s.vendedor,s.valor,u.codigo,u.nome,u.comissao from (select vendedor,"
-                                    "min(primeira) primeira,sum(v) valor from %1 where codigo is not null and "
-                                    "vendedor<>0 group by vendedor) s left join usuarios u on u.codigo=s.vendedor "
-                                    "order by s.primeira")
-                         .arg(linhas),
+                                    "min(primeira) primeira,sum(%1) valor from (select vendedor,codigo,"
+                                    "min(primeira) primeira,sum(v) valor from %2 where codigo is not null and "
+                                    "vendedor<>0 group by vendedor,codigo) p group by vendedor) s left join usuarios "
+                                    "u on u.codigo=s.vendedor order by s.primeira")
+                         .arg(ArredondaABNTEmSql(banco.dialect(), QStringLiteral("p.valor"), 2), linhas),
                      valores)
              .rows) {
         VendedorPeriodo v{r.at(0).toInt(), QStringLiteral("VENDEDOR EXCLUIDO"), 0, comoMoeda(r.at(1).toDouble()), 0};
@@ -116,9 +121,9 @@ QList<TurnoPeriodo> turnos(Database& banco, const QString& linhas, const SqlPara
     return lista;
 }
 
-// The products' rows into `movprod1`, in their order; the product as it
-// stands now, one no longer there with its first line's bar code and no
-// texts.
+// The products' rows into `movprod1`, in their order, each money figure in
+// cents once, as the grid shows it; the product as it stands now, one no
+// longer there with its first line's bar code and no texts.
 void gravarMovprod1(Database& local, const RowSet& produtos, const ProgressoProdutos& progresso)
 {
     Transaction tx(local);
@@ -131,19 +136,20 @@ void gravarMovprod1(Database& local, const RowSet& produtos, const ProgressoProd
     int feitas = 0;
     for (const Row& r : produtos.rows) {
         const bool existe = !r.at(12).isNull();
+        const auto centavos = [&r](int coluna) { return QVariant(comoMoeda(r.at(coluna).toDouble())); };
         const std::array<QVariant, 20> v{r.at(0),
                                          existe ? r.at(14) : QVariant(r.at(1).toString()),
                                          r.at(21).toDouble(),
                                          r.at(3),
-                                         r.at(4),
-                                         r.at(5),
+                                         centavos(4),
+                                         centavos(5),
                                          r.at(2),
                                          r.at(6),
-                                         r.at(7),
+                                         centavos(7),
                                          r.at(8),
-                                         r.at(9),
+                                         centavos(9),
                                          r.at(10),
-                                         r.at(11),
+                                         centavos(11),
                                          r.at(13),
                                          r.at(15).toString().left(80),
                                          r.at(16).toString().left(2),
@@ -224,13 +230,20 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Condic
                                     "qtde_orcamento,sum(vl_orcamento) vl_orcamento from movprod1 group by linha "
                                     "order by coalesce(linha,'')"))
              .rows)
-        r.grupos << GrupoProdutos{g.at(0).toString(), g.at(1).toDouble(), g.at(2).toDouble(),
-                                  g.at(3).toDouble(), g.at(4).toInt(),    g.at(5).toDouble(),
-                                  g.at(6).toDouble(), g.at(7).toDouble(), g.at(8).toDouble()};
+        r.grupos << GrupoProdutos{g.at(0).toString(),
+                                  g.at(1).toDouble(),
+                                  comoMoeda(g.at(2).toDouble()),
+                                  comoMoeda(g.at(3).toDouble()),
+                                  g.at(4).toInt(),
+                                  g.at(5).toDouble(),
+                                  comoMoeda(g.at(6).toDouble()),
+                                  g.at(7).toDouble(),
+                                  comoMoeda(g.at(8).toDouble())};
+    // The totals beside the rows are the sums of the rows as they show.
     const RowSet t = local.Select(QStringLiteral("select sum(custo) custo,sum(valor) valor from movprod1"));
     if (!t.rows.empty()) {
-        r.custo = t.rows.front().at(0).toDouble();
-        r.valor = t.rows.front().at(1).toDouble();
+        r.custo = comoMoeda(t.rows.front().at(0).toDouble());
+        r.valor = comoMoeda(t.rows.front().at(1).toDouble());
     }
     r.tipos = TiposVenda(banco, c.tipos);
     r.embalagens = embalagens(banco, c.embalagens, c.juncaoEmbalagens);

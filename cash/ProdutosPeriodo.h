@@ -28,9 +28,10 @@ struct FiltroProdutos {
     std::optional<int> vendedor; // `cupom1.codigo_func`
 };
 
-// A seller of the period: `vendas` is the sum of its lines put in cents once
-// (as the report's total is), its commission on that; a code no longer in
-// `usuarios` is "VENDEDOR EXCLUIDO" with commission 0.
+// A seller of the period: `vendas` is the sum of its products' values, each
+// in cents as the products' rows are (what the report narrowed to the seller
+// totals), its commission on that; a code no longer in `usuarios` is
+// "VENDEDOR EXCLUIDO" with commission 0.
 struct VendedorPeriodo {
     int codigo = 0;
     QString nome;
@@ -55,8 +56,8 @@ struct EmbalagemProdutos {
 
 struct ProdutosPeriodo {
     int linhas = 0; // item lines read
-    double custo = 0; // "Custo R$": sum of movprod1.custo
-    double valor = 0; // "Valor de venda R$": sum of movprod1.valor
+    double custo = 0; // "Custo R$": sum of movprod1.custo (each row in cents)
+    double valor = 0; // "Valor de venda R$": sum of movprod1.valor (each row in cents)
     QList<GrupoProdutos> grupos; // by group
     QList<VendedorPeriodo> vendedores; // in the order of their first line
     QList<TurnoPeriodo> turnos; // in the order of their first line; each line's value at 3 decimals

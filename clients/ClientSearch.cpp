@@ -1,6 +1,7 @@
 #include "clients/ClientSearch.h"
 
 #include "core/SqlLiteral.h"
+#include "core/TextRoutines.h"
 
 #include <QStringList>
 
@@ -13,12 +14,12 @@ const char* const kColunasExpressao[] = {"nome", "fantasia", "endereco", "bairro
 
 QString prefixo(const QString& coluna, const QString& texto)
 {
-    return QStringLiteral(" and %1 like %2").arg(coluna, SqlLiteral::text(texto + u'%'));
+    return QStringLiteral(" and %1 like %2").arg(coluna, SqlLiteral::text(TextoDigitadoNaBusca(texto) + u'%'));
 }
 
 QString contem(const QString& coluna, const QString& texto)
 {
-    return QStringLiteral(" and %1 like %2").arg(coluna, SqlLiteral::text(u'%' + texto + u'%'));
+    return QStringLiteral(" and %1 like %2").arg(coluna, SqlLiteral::text(u'%' + TextoDigitadoNaBusca(texto) + u'%'));
 }
 
 } // namespace
@@ -47,8 +48,9 @@ QString PadraoBusca(const QString& texto)
     return palavras.join(u' ');
 }
 
-QString CondicaoBusca(const QString& texto)
+QString CondicaoBusca(const QString& digitado)
 {
+    const QString texto = TextoDigitadoNaBusca(digitado);
     const QString p = SqlLiteral::text(PadraoBusca(texto));
     return QStringLiteral("((textsearch(%1 in nome)) or (textsearch(%1 in fantasia)) or (textsearch(%1 in dados)) "
                           "or (dados like %2))")

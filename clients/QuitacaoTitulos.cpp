@@ -147,6 +147,7 @@ QStringList LinhasComprovanteQuitacaoTitulos(const QuitacaoTitulos& q, const QDa
                       + impressora.desativaExpandido,
                   regra,
                   S(" Documento emitido em ") + emissao.toString(S("dd/MM/yyyy hh:mm:ss")),
+                  S(" Cliente: ") + QString::number(q.cliente) + u' ' + q.nome,
                   S("          Total R$ ") + FormataValor(t.bruto),
                   S("      Descontos R$") + FormataValor(t.desconto),
                   S("       Encargos R$") + FormataValor(t.encargos),

@@ -42,6 +42,7 @@ QList<Currency> CreditosDosTitulos(const QList<TituloReceber>& titulos, double p
 
 struct QuitacaoTitulos {
     int cliente = 0; // the titles' client: a re-installment's titles are its
+    QString nome; // the client's name: the receipt says who paid
     QList<TituloReceber> titulos;
     QList<TPgto> pagamentos;
     double p_desconto = 0;

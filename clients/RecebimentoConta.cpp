@@ -1,5 +1,6 @@
 #include "clients/RecebimentoConta.h"
 
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/DailyLog.h"
@@ -56,7 +57,7 @@ QStringList inicioComprovante(const char* titulo, int codigo, const QString& nom
             S(titulo),
             QString(48, u'-'),
             S("Cliente:") + QString::number(codigo) + u' ' + nome,
-            S(rotuloData) + momento.toString(S("dd/MM/yyyy")) + S(" T ") + momento.toString(S("hh:mm:ss")),
+            S(rotuloData) + DataHoraImpressa(momento),
             S(rotuloForma) + forma};
 }
 

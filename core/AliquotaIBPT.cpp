@@ -32,13 +32,13 @@ double AliquotaIBPTMunicipal(const QString& ncm) { return rate(ncm, "ibpt_aliq_m
 
 bool OrigemImportada(int origem)
 {
+    // Origins 3, 4, 5 and 8 are national goods, whatever their imported
+    // content (the NF-e's origin table): they bear the national rate.
     switch (origem) {
     case 1: // foreign, imported directly
     case 2: // foreign, bought in the country
-    case 3: // national, 40% to 70% imported content
     case 6: // foreign without a national equivalent, imported directly
     case 7: // the same, bought in the country
-    case 8: // national, more than 70% imported content
         return true;
     default: return false;
     }

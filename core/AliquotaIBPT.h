@@ -13,8 +13,8 @@ double AliquotaIBPTFederal(const QString& ncm);
 double AliquotaIBPTEstadual(const QString& ncm);
 double AliquotaIBPTMunicipal(const QString& ncm);
 
-// Goods of foreign origin or with more than 40% imported content: the ICMS
-// origins 1, 2, 3, 6, 7 and 8.
+// Foreign goods: the ICMS origins 1, 2, 6 and 7. Goods made in the country
+// are national whatever their imported content (origins 0, 3, 4, 5 and 8).
 bool OrigemImportada(int origem);
 // The same rates for goods of an ICMS origin: foreign ones take the federal
 // rate of imported goods (`ibpt_aliq_imp`; the national one for a table

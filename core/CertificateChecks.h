@@ -3,6 +3,10 @@
 // of PKCS#12 files of the fiscal engine): the expiry of one by its serial
 // number, and the operator's choice of one through the picker the screens
 // install (TDFeSSL::DefinirSeletorCertificadoPadrao).
+#include "fiscal/base/DadosCertificado.h"
+#include "fiscal/base/SignatarioDocumento.h"
+
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -31,3 +35,29 @@ QDateTime ValidadeCertificado(const QString& serie, const CertificateStoreAccess
 // is closed without a choice.
 QString SelecionaCertificado();
 QString SelecionaCertificado(const CertificateStoreAccess& loja);
+
+// Who a certificate is issued to: "<company> - <CNPJ>", or its subject.
+QString TitularDoCertificado(const qvfiscal::TDadosCertificado& c);
+
+// The folder of PKCS#12 files the store reads (the picker says where it
+// looks).
+QString PastaDosCertificados(const CertificateStoreAccess& loja);
+
+// What the settings know of the certificate typed for signing: a PFX file
+// or a serial number of the store, opened with `senha`. A token's URI is
+// not opened here (the card may be out of its reader).
+struct CertificadoConferido {
+    QString erro; // why it cannot be used; empty when it opened
+    QString titular; // the holder, as the picker shows it
+    QDate validade;
+    qvfiscal::TCadeiaICPBrasil cadeia; // its chain to ICP-Brasil's authorities, now
+    bool aberto = false; // a certificate was read (none typed, or a token: false)
+    bool lido() const { return erro.isEmpty(); }
+    // Read, but not of an authority of ICP-Brasil by the authorities the
+    // program knows (none known: not judged).
+    bool foraDaIcpBrasil() const;
+    // The warning for that, with OpenSSL's reason.
+    QString avisoIcpBrasil() const;
+};
+CertificadoConferido ConferirCertificado(const QString& serieOuArquivo, const QString& senha,
+                                         const qvfiscal::TRaizesICPBrasil& raizes, const CertificateStoreAccess& loja);

@@ -2146,6 +2146,12 @@ void DataSet::postInsert()
     }
     eof_ = rows_.empty();
     bof_ = rows_.empty();
+    // The scroll events went with Append; a grid that follows the current
+    // row is told where it now is, or it would keep showing the old one.
+    if (controlsDisabled_ == 0)
+        emit scrolled(cur_);
+    else
+        pendingReset_ = true;
 }
 
 void DataSet::postEdit()

@@ -68,10 +68,11 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "nfe1", "ICMS_VL;VL_PROD;VL_BC_ICMS_ST;VL_ICMS_ST;VL_RED_BC;VL_IPI;VL_PIS;VL_COFINS;"
                                    "ICMS_Destinatario_aliq;FCP_Vl;PARTILHA_Perc_Origem;PARTILHA_Perc_Destino;"
                                    "TOTAL_Vl_Prod;ICMS_Vl_ICMS_Destinatario;IBPT_Vl_Tributos;VL_DESCONTO;"
-                                   "vICMSUFDest;vICMSUFRemet;vBCSTRet;vICMSSTRet;pST"},
+                                   "vICMSUFDest;vICMSUFRemet;vBCSTRet;vICMSSTRet;pST;VL_Frete_Distribuido;"
+                                   "VL_Despesas_Distribuido"},
     {DisplayFormat::Money, "nfe2", "valor"},
     {DisplayFormat::Money, "gerencial", "vl_nfe;vl_nfce;vl_nf;vl_compra;vl_saida;vl_saida_fiscal;diferenca_valor"},
-    {DisplayFormat::Money, "estoque", "vl_custo_estoque;vl_venda_estoque;vl_compras;vl_vendas"},
+    {DisplayFormat::Money, "estoque", "vl_custo_estoque;vl_venda_estoque;vl_compras;vl_vendas;vl_devolucoes"},
     {DisplayFormat::Money, "prodabc", "custo;venda;lucro;lucratividade;estoque;percentual_acumulado;tributos;SIMPLES"},
     {DisplayFormat::Money, "movprod;movprod1", "estoque;custo;valor;vl_nfce;vl_nfe;vl_orcamento"},
     {DisplayFormat::Money, "comprar", "qtde;custo;venda;custo_medio;qtde_compras;qtde_vendas;media_venda_diaria;"
@@ -100,7 +101,8 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "qrresumodesp;qrsomadesp;qrresumodespgrupo;qrresumodespdia", "total"},
     {DisplayFormat::MoneyBlankIfEmpty, "historico", "qtde_compra;qtde_venda;qtde_inventario;custo;valor;qtde_perdas"},
     // quantity text
-    {DisplayFormat::Quantity, "produtos", "custo;venda;qtde;valor_minimo_de_venda;preco"},
+    {DisplayFormat::Price, "produtos", "custo;venda;valor_minimo_de_venda;preco"},
+    {DisplayFormat::Quantity, "produtos", "qtde"},
     {DisplayFormat::Quantity, "vendanfce", "valor_unitario;deconto_valor;total_bruto;tributo_percentual;tributo_valor;custo"},
     {DisplayFormat::QuantityRounded5, "vendanfce", "desconto_percentual"},
     {DisplayFormat::Quantity, "cupom1", "valor_arredondamento_unitario;estoque_atual"},
@@ -108,7 +110,7 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Quantity, "compra1", "qtde;qCom;vl_venda"},
     {DisplayFormat::Quantity, "nfe1", "IPI_Aliquota;PIS_Aliquota;COFINS_Aliquota;pICMSST;pMVAST;pRedBCST;pRedBC;FCP_Aliq"},
     {DisplayFormat::Quantity, "gerencial", "qtde_nfe;qtde_nfce;qtde_nf;qtde_compra;qtde_saida;diferenca_qtde;qtde_saida_fiscal"},
-    {DisplayFormat::Quantity, "estoque", "inventario;compras;vendas;estoque;custo_unitario;venda_unitario"},
+    {DisplayFormat::Quantity, "estoque", "compras;vendas;devolucoes;estoque;custo_unitario;venda_unitario"},
     {DisplayFormat::Quantity, "prodabc", "qtde;percentual_venda"},
     // Quantities sold keep the three decimals a weighed product is sold with.
     {DisplayFormat::Quantity, "movprod;movprod1", "qtde;qtde_nfce;qtde_nfe;qtde_orcamento"},
@@ -125,11 +127,12 @@ const FormatGroup kFormats[] = {
     {DisplayFormat::Money, "tblretorno", "qtde;venda"},
     {DisplayFormat::Quantity, "tblresumoformas", "total"},
     {DisplayFormat::Quantity, "tblcomplementos", "valor"},
+    {DisplayFormat::Quantity, "nfe1", "qtde"},
     // five-decimal text
     {DisplayFormat::FiveDecimals, "vendanfce", "qtde"},
     {DisplayFormat::FiveDecimals, "prod2", "qtde;custo;venda;preco_venda"},
     {DisplayFormat::FiveDecimals, "nfe", "aliquota_aproveitammento_icms"},
-    {DisplayFormat::FiveDecimals, "nfe1", "qtde;desconto;ibpt_aliq_tributos;VL_Frete_Distribuido;VL_Despesas_Distribuido"},
+    {DisplayFormat::FiveDecimals, "nfe1", "desconto;ibpt_aliq_tributos"},
 };
 // clang-format on
 
@@ -255,6 +258,13 @@ const Computed kComputed[] = {
      [](const LinhaExibida& r) -> QVariant { return r.n(S("produtos")); }},
     {"pre", "adiantamentos_total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(kDisplayAdvancesTotal); }},
+    // A pre-sale's identifier as the operator typed it: "Ç" marks it in the
+    // table, never on screen.
+    {"pre", "identificador", DisplayFormat::Text,
+     [](const LinhaExibida& r) -> QVariant {
+         const QString id = r.s(S("id_pre"));
+         return id.startsWith(QChar(0xC7)) ? id.mid(1) : id;
+     }},
     {"prod2", "total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(S("qtde")) * r.n(S("preco_venda")); }},
     {"produtos", "margem", DisplayFormat::Money,
@@ -309,6 +319,12 @@ const Computed kComputed[] = {
          const QString money = FormataValor(r.n(S("ICMS_PIS_COFINS")));
          return r.has(S("cest")) ? QStringLiteral("(-") + money + QLatin1Char(')') : money;
      }},
+    // The stock a product started from when no count was made says so.
+    {"estoque", "inventario", DisplayFormat::Text,
+     [](const LinhaExibida& r) -> QVariant {
+         const QString qtde = FormataQtde(r.n(S("inventario"))).trimmed();
+         return FlagDoCampo(r.v(S("contagem"))).value_or(true) ? qtde : qtde + QStringLiteral(" (inicial)");
+     }},
     {"movprod", "lucro", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return r.n(S("valor")) - r.n(S("custo")); }},
     {"movprod1", "lucro", DisplayFormat::Money,
@@ -327,6 +343,13 @@ const Computed kComputed[] = {
          if (a == 98 || a == 0) return QStringLiteral("ISENÇÃO");
          if (a == 99) return QStringLiteral("NI");
          return FormataValor(a);
+     }},
+    // An NF-e item's whole CFOP: as its note wrote it, else the figure its
+    // note's direction and destination give before the three typed.
+    {"nfe1", "cfop", DisplayFormat::Text,
+     [](const LinhaExibida& r) -> QVariant {
+         const QString completa = r.s(S("cfop_completa")).trimmed();
+         return completa.isEmpty() ? r.s(kDisplayPrefixoCFOP) + r.s(S("cfop")).trimmed() : completa;
      }},
     {"nfe1", "valor_bruto_total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant { return ValorBrutoTotalItemNFe(r.n(S("qtde")), r.n(S("valor"))); }},
@@ -461,6 +484,7 @@ QString FormataExibicao(DisplayFormat format, const QVariant& value)
     // figure ("0,000"), not the "0.000" of the quantity text of nothing.
     case DisplayFormat::Quantity: return FormataQtde(number);
     case DisplayFormat::QuantityRounded5: return FormataQtde(ArredondaABNT(number, 5));
+    case DisplayFormat::Price: return FormataPreco(number);
     case DisplayFormat::FiveDecimals: return FormataValor5(number);
     case DisplayFormat::Plain:
     case DisplayFormat::Text: break;

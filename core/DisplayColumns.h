@@ -19,6 +19,7 @@ enum class DisplayFormat {
     Money, // FormataValor; empty shows as 0
     MoneyBlankIfEmpty, // FormataValor; empty shows nothing
     Quantity, // FormataQtde; empty shows as 0 ("         0,000")
+    Price, // FormataPreco: two decimals, three for a price that has them; empty shows as 0
     QuantityRounded5, // rounded to 5 decimals first, then FormataQtde
     FiveDecimals, // FormataValor5; empty shows as 0
     Text, // a computed text
@@ -32,6 +33,8 @@ using DisplayRow = std::function<QVariant(const QString& column)>;
 inline const QString kDisplayRecNo = QStringLiteral(":recno"); // the row's position, from 1
 inline const QString kDisplayAmountBeingPaid = QStringLiteral(":valor_pago"); // the picker's amount (formas)
 inline const QString kDisplayAdvancesTotal = QStringLiteral(":adiantamentos"); // sum of pre2.valor_entrada
+// The CFOP's first figure of the NF-e an `nfe1` row belongs to (by its direction and destination).
+inline const QString kDisplayPrefixoCFOP = QStringLiteral(":prefixo_cfop");
 
 // The format of a column of a source (stored, lookup or computed); Plain
 // when the column has none.

@@ -74,6 +74,13 @@ QString FormataNumero(double valor, int casas)
 
 QString FormataValor(double valor) { return padded(valor, 2, 10, 14); }
 
+QString FormataPreco(double valor)
+{
+    // Whole cents to within a thousandth of a cent read in two decimals.
+    const bool centavos = std::abs(valor * 100 - std::round(valor * 100)) < 1e-3;
+    return FormataNumero(valor, centavos ? 2 : 3);
+}
+
 QString FormataQtde(const QVariant& valor)
 {
     if (valor.isNull() || !valor.isValid())

@@ -8,6 +8,10 @@
 // Money: ABNT-rounded to 2 decimals, "###,###,##0.00", right-aligned in 14
 // characters (10 spaces prepended, last 14 kept). 1234.5 -> "      1.234,50".
 QString FormataValor(double valor);
+// A price as an operator reads it: two decimals, or three for a price
+// that has them (fuel by the litre): 22 -> "22,00", 5.899 -> "5,899". No
+// padding.
+QString FormataPreco(double valor);
 // Quantity: 3 decimals right-aligned in 14; a null value gives "         0.000".
 QString FormataQtde(const QVariant& valor);
 // 5 and 4 decimals, only cut to the last 14 characters (not padded).

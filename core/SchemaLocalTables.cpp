@@ -156,6 +156,9 @@ std::vector<SchemaTable> settingsAndLocalTables()
         {"custo_unitario", Float},
         {"venda_unitario", Float},
         {"apagado", Boolean},
+        {"devolucoes", Float}, // what came back on entry notes
+        {"vl_devolucoes", Float},
+        {"contagem", Boolean}, // `inventario` is a count (false: the opening stock)
     }, {}},
     {"comprar", Local, nullptr, {
         {"codigo", Integer},

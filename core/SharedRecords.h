@@ -97,7 +97,10 @@ struct TPagamento {
     QString documento;
     Currency bruto;
     Currency desconto;
-    Currency encargo;
+    Currency encargo; // the sale's own charges and the lines' surcharges
+    // The sale's own charges (the caller's `encargo` when the payment screen
+    // starts): kept beside the lines' surcharges until the lines take them.
+    Currency encargo_venda;
     Currency liquido;
     Currency pagamento;
     Currency saldo;

@@ -151,6 +151,27 @@ QString CampoCSV(const QString& texto)
     return u'"' + campo + u'"';
 }
 
+QString CampoCSVSeguro(const QString& texto)
+{
+    static const QString formula = QStringLiteral("=+-@\t\r");
+    if (!texto.isEmpty() && formula.contains(texto.front()))
+        return CampoCSV(u'\'' + texto);
+    return CampoCSV(texto);
+}
+
+QString TextoDigitadoNaBusca(const QString& texto)
+{
+    QString limpo;
+    limpo.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c.category() != QChar::Other_Control)
+            limpo += c;
+        else if (c.isSpace()) // a line break or a tab separates words, as a blank does
+            limpo += u' ';
+    }
+    return limpo;
+}
+
 QString NomeEmMinusculas(const QString& nome)
 {
     qsizetype i = 0;

@@ -34,6 +34,15 @@ QString ZerosAEsquerda(qint64 numero, int n);
 // ";", a double quote or a line break is enclosed in double quotes, its
 // quotes doubled; any other text as it is. "a;b" -> "\"a;b\"".
 QString CampoCSV(const QString& texto);
+// The same for a cell a spreadsheet opens: a text starting with "=", "+",
+// "-", "@" (or a tab or carriage return) would be taken for a formula, so it
+// gets a leading apostrophe. "=1+1" -> "'=1+1".
+QString CampoCSVSeguro(const QString& texto);
+// What an operator typed into a search field, without its control
+// characters (a NUL or an escape pasted in is no text to look for, and the
+// database engines refuse a NUL); a line break or a tab separates words as
+// a blank does. "AR\0ROZ" -> "ARROZ", "AR\nROZ" -> "AR ROZ".
+QString TextoDigitadoNaBusca(const QString& texto);
 // Plain upper-case text for fiscal XML, SQL text and searches: Portuguese
 // accented letters to their base letter, "%", "+", quotes and accent marks to
 // spaces, a-z upper-cased. "Pão d'Água 10%" -> "PAO D AGUA 10 ".

@@ -2,6 +2,7 @@
 
 #include "core/LinhaLida.h"
 #include "core/SettingsRow.h"
+#include "core/Vocabulary.h"
 #include "core/udm.h"
 #include "nfe55/LeituraNFe.h"
 
@@ -14,13 +15,27 @@ DocumentoDoCalculo LerDocumentoDoCalculo(int numero)
                              {numero});
     const LinhaLida nfe = lida.primeira();
     DocumentoDoCalculo d;
-    d.rateioNaBaseIcms = Verdadeiro(nfe.valor("incluir_frete_na_bcicms"));
-    d.rateioNaBaseST = Verdadeiro(nfe.valor("incluir_frete_na_bcicmsst"));
-    d.simples = ConfignfSettings(dm().dbdados).get(ConfignfField::modalidade) < 1;
+    d.rateioNaBaseIcms = RateioNaBase(nfe.valor("incluir_frete_na_bcicms"));
+    d.rateioNaBaseST = RateioNaBase(nfe.valor("incluir_frete_na_bcicmsst"));
+    const ConfignfSettings confignf(dm().dbdados);
+    d.simples = confignf.get(ConfignfField::modalidade) < 1;
+    d.creditoSN = confignf.get(ConfignfField::NFe_Aliquota_Aproveitamento_ICMS);
     d.consumidorFinal = Verdadeiro(nfe.valor("NFe_Consumidor_Final"));
     d.consumidorOutraUF =
         ConsumidorDeOutraUF(nfe.texto("ie"), nfe.texto("uf"), SistemaSettings(dm().dbdados).get(SistemaField::uf));
     return d;
+}
+
+bool RateioNaBase(const QVariant& caixa) { return FlagDoCampo(caixa).value_or(true); }
+
+double CreditoSNDoItem(const QVariant& pCredSN, const DocumentoDoCalculo& documento)
+{
+    return pCredSN.isNull() ? documento.creditoSN : pCredSN.toDouble();
+}
+
+double ReducaoSTDoItem(const QVariant& pRedBCST, double pRedBC)
+{
+    return pRedBCST.isNull() ? pRedBC : pRedBCST.toDouble();
 }
 
 ItemTaxInput EntradaDoItemNFe(const LinhaLida& item, const DocumentoDoCalculo& documento)
@@ -33,7 +48,9 @@ ItemTaxInput EntradaDoItemNFe(const LinhaLida& item, const DocumentoDoCalculo& d
     e.cstIpi = item.texto("cstipi");
     e.incluirIpi = Verdadeiro(item.valor("ICMS_Incluir_IPI_na_BC_ICMS"));
     e.icmsPerc = item.numero("ICMS_ALIQ");
+    e.creditoSNPerc = CreditoSNDoItem(item.valor("pCredSN"), documento);
     e.reducaoPerc = item.numero("pRedBC");
+    e.reducaoSTPerc = ReducaoSTDoItem(item.valor("pRedBCST"), e.reducaoPerc);
     e.diferimentoPerc = item.numero("pdif");
     e.destinoPerc = item.numero("ICMS_Destinatario_aliq");
     e.mvaPerc = item.numero("pMVAST");
@@ -64,6 +81,7 @@ ColunasNFe ColunasCalculadasItemNFe(const ItemTaxResult& r)
         {QStringLiteral("pCredSN"), r.pCredSN},
         {QStringLiteral("vCredICMSSN"), r.creditoSN},
         {QStringLiteral("ICMS_Vl_ICMS_Destinatario"), r.icmsDestino},
+        {QStringLiteral("pRedBCST"), r.pRedBCST},
         {QStringLiteral("VL_BC_ICMS_ST"), r.baseST},
         {QStringLiteral("pICMSST"), r.pICMSST},
         {QStringLiteral("VL_ICMS_ST"), r.icmsST},

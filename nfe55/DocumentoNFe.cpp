@@ -18,6 +18,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -63,18 +66,47 @@ bool ItensCalculaveis(int numero)
            && !Verdadeiro(n.valor("inutilizada"));
 }
 
-// A header value shared over the items by weight, at 2 decimals, the last
-// item taking what the rounding left over.
-std::vector<double> Rateio(double total, const std::vector<double>& pesos, double somaPesos)
+// A header value shared over the items by their weights (an item's value):
+// each item takes its exact share in whole cents rounded down, then the cents
+// left over go one by one to the items with the largest remainders (the
+// first of equal ones first). No share is below 0 and the shares add up to
+// the total to the cent. Items that all weigh nothing share it alike.
+std::vector<double> Rateio(double total, const std::vector<double>& pesos)
 {
-    std::vector<double> partes;
-    double distribuido = 0;
+    std::vector<double> partes(pesos.size(), 0.0);
+    if (pesos.empty())
+        return partes;
+    const qint64 centavos = std::llround(R2(total) * 100);
+    const qint64 aRatear = centavos < 0 ? -centavos : centavos;
+    std::vector<qint64> centavosDoPeso;
+    qint64 somaPesos = 0;
     for (const double peso : pesos) {
-        partes.push_back(somaPesos > 0 ? R2(total * peso / somaPesos) : 0);
-        distribuido += partes.back();
+        centavosDoPeso.push_back(std::max<qint64>(0, std::llround(R2(peso) * 100)));
+        somaPesos += centavosDoPeso.back();
     }
-    if (!partes.empty() && R2(total - distribuido) != 0)
-        partes.back() = R2(partes.back() + total - distribuido);
+    if (somaPesos == 0) {
+        std::fill(centavosDoPeso.begin(), centavosDoPeso.end(), 1);
+        somaPesos = static_cast<qint64>(centavosDoPeso.size());
+    }
+    // Cents times cents may pass 64 bits on a large note.
+    using Largo = __int128;
+    std::vector<qint64> cotas(pesos.size());
+    std::vector<Largo> restos(pesos.size());
+    qint64 distribuido = 0;
+    for (size_t i = 0; i < pesos.size(); ++i) {
+        const Largo exato = static_cast<Largo>(aRatear) * centavosDoPeso[i];
+        cotas[i] = static_cast<qint64>(exato / somaPesos);
+        restos[i] = exato % somaPesos;
+        distribuido += cotas[i];
+    }
+    std::vector<size_t> ordem(pesos.size());
+    std::iota(ordem.begin(), ordem.end(), size_t{0});
+    std::stable_sort(ordem.begin(), ordem.end(), [&restos](size_t a, size_t b) { return restos[a] > restos[b]; });
+    // Fewer cents are left over than there are items.
+    for (size_t k = 0; k < static_cast<size_t>(aRatear - distribuido); ++k)
+        ++cotas[ordem[k]];
+    for (size_t i = 0; i < pesos.size(); ++i)
+        partes[i] = static_cast<double>(centavos < 0 ? -cotas[i] : cotas[i]) / 100;
     return partes;
 }
 
@@ -127,6 +159,9 @@ std::optional<int> NovaNFeDaOperacao(int codigo)
         {QStringLiteral("aliquota_aproveitammento_icms"), 0.0},
         {QStringLiteral("serie"), confignf.get(ConfignfField::NFE_Serie)},
         {QStringLiteral("NFe_Consumidor_Final"), true},
+        // Freight and other expenses are part of the ICMS and ST bases.
+        {QStringLiteral("incluir_frete_na_bcicms"), true},
+        {QStringLiteral("incluir_frete_na_bcicmsst"), true},
     };
     for (const char* total : {"vTotTrib", "vBC", "vICMS", "vPIS", "vCOFINS", "vBCST", "vST", "vIPI", "vProd", "vNF",
                               "vFrete", "vOutro", "vDesc", "vFCPUFDest", "vICMSUFDest", "vICMSUFRemet"})
@@ -159,13 +194,10 @@ void RecalcularTotaisNFe(int numero)
     };
     const Leitura antes = ler();
     std::vector<double> pesos;
-    double somaPesos = 0;
-    for (const Row& r : antes.rs.rows) {
+    for (const Row& r : antes.rs.rows)
         pesos.push_back(antes.linha(r).numero("VL_PROD"));
-        somaPesos += R2(pesos.back());
-    }
-    const std::vector<double> fretes = Rateio(vFrete, pesos, somaPesos);
-    const std::vector<double> despesas = Rateio(vOutro, pesos, somaPesos);
+    const std::vector<double> fretes = Rateio(vFrete, pesos);
+    const std::vector<double> despesas = Rateio(vOutro, pesos);
     for (size_t i = 0; i < antes.rs.rows.size(); ++i) {
         const LinhaLida item = antes.linha(antes.rs.rows[i]);
         ColunasNFe colunas{{QStringLiteral("item"), static_cast<int>(i) + 1},

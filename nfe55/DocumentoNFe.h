@@ -7,14 +7,16 @@
 // purpose, effect, observation lines, carrier (the model's client) and
 // freight terms, the key code `cNF` from the next movement number (taken
 // first, in a transaction of its own, and not given back), the issue date
-// today, the series of `confignf.NFE_Serie`, a final consumer; inserted in
+// today, the series of `confignf.NFE_Serie`, a final consumer, freight and
+// other expenses in the ICMS and ST bases; inserted in
 // one transaction and logged ("NOVA NFe. PADRÃO ..."). The new document's
 // `numero`; nothing (and nothing written) when the model does not exist.
 std::optional<int> NovaNFeDaOperacao(int codigo);
 
 // Numbers the document's items 1, 2, 3 ... in their order, shares the
-// header's freight and other expenses over them by their `VL_PROD` (each
-// share at 2 decimals, what is left over on the last item), computes each
+// header's freight and other expenses over them by their `VL_PROD` (whole
+// cents by weight, the cents left over to the largest remainders: no share
+// below 0, the shares adding up to the header's value), computes each
 // item again on its new shares (CalculoItemNFe.h; not on a document sent,
 // cancelled or voided, whose items keep what the authority holds), and
 // rewrites the header's totals as the sums of what the items write (each

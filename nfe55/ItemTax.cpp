@@ -22,6 +22,11 @@ bool CodigoComSubstituicao(const QString& cst)
     return ok && (n == 10 || n == 30 || n == 70);
 }
 
+bool CodigoComSubstituicao(int codigo)
+{
+    return codigo == 10 || codigo == 30 || codigo == 70 || codigo == 201 || codigo == 202 || codigo == 203;
+}
+
 int CodigoIcmsDoItem(const QString& cst)
 {
     bool ok = false;
@@ -55,9 +60,7 @@ bool ItemComDifal(int codigo, bool simples, bool consumidorOutraUF)
 
 DestinoFCP DestinoDoFCP(int codigo, bool simples, bool consumidorOutraUF)
 {
-    if (!consumidorOutraUF)
-        return DestinoFCP::Nenhum;
-    if (codigo == 30 || codigo == 202)
+    if (CodigoComSubstituicao(codigo))
         return DestinoFCP::Substituicao;
     return ItemComDifal(codigo, simples, consumidorOutraUF) ? DestinoFCP::UFDestino : DestinoFCP::Nenhum;
 }
@@ -79,30 +82,40 @@ ItemTaxResult calc(const ItemTaxInput& in)
     r.valor = ArredondaABNT(in.valor, 5);
     r.descontoPerc = ArredondaABNT(in.descontoPerc, 3);
     const double ipiPerc = R2(in.ipiPerc), reducao = R2(in.reducaoPerc), icmsPerc = R2(in.icmsPerc);
+    const double reducaoST = R2(in.reducaoSTPerc), creditoPerc = R2(in.creditoSNPerc);
     const double destino = R2(in.destinoPerc), mva = R2(in.mvaPerc), fcpPerc = R2(in.fcpPerc);
     const double diferimento = R2(in.diferimentoPerc);
     const double pisPerc = ArredondaABNT(in.pisPerc, 3), cofinsPerc = ArredondaABNT(in.cofinsPerc, 3);
     const double tributosPerc = R2(in.tributosPerc);
     const int codigo = CodigoIcmsDoItem(in.cst);
     const double rateio = R2(in.rateio);
-    const auto reduzida = [reducao](double base) { return reducao > 0 ? R2(base - base * reducao / 100) : base; };
+    const auto reduzida = [](double base, double perc) { return perc > 0 ? R2(base - base * perc / 100) : base; };
 
     r.bruto = ValorBrutoTotalItemNFe(r.qtde, r.valor);
     r.desconto = ValorDescontoTotalItemNFe(r.qtde, r.valor, r.descontoPerc);
     r.liquido = R2(r.bruto - r.desconto);
     r.tributos = R2(r.liquido * tributosPerc / 100);
-    r.ipi = CstIpiTributado(in.cstIpi) ? R2(r.bruto * ipiPerc / 100) : 0;
+    if (CstIpiTributado(in.cstIpi)) {
+        // The operation's value with the freight and other expenses the
+        // buyer pays, less the unconditional discount.
+        r.baseIpi = ipiPerc > 0 ? R2(r.liquido + rateio) : 0;
+        r.ipi = R2(r.baseIpi * ipiPerc / 100);
+    }
     const double operacao = R2(r.liquido + (in.rateioNaBaseIcms ? rateio : 0));
 
+    r.pCredSN = creditoPerc;
     if (codigo == 101) {
-        // The Simples credit: its rate over the operation's value.
-        r.pCredSN = icmsPerc;
-        r.baseIcms = icmsPerc > 0 ? operacao : 0;
-        r.creditoSN = r.icms = R2(r.baseIcms * icmsPerc / 100);
+        // The Simples credit over the operation's value; an item typed
+        // before the credit had a field of its own carries its rate as ICMS.
+        r.pCredSN = creditoPerc > 0 ? creditoPerc : icmsPerc;
+        r.baseIcms = r.pCredSN > 0 ? operacao : 0;
+        r.creditoSN = r.icms = R2(r.baseIcms * r.pCredSN / 100);
     } else if (icmsPerc > 0) {
-        r.baseIcms = reduzida(R2(operacao + (in.incluirIpi || in.consumidorFinal ? r.ipi : 0)));
+        r.baseIcms = reduzida(R2(operacao + (in.incluirIpi || in.consumidorFinal ? r.ipi : 0)), reducao);
         r.icms = R2(r.baseIcms * icmsPerc / 100);
     }
+    if (codigo == 201)
+        r.creditoSN = R2(operacao * r.pCredSN / 100);
     if (CodigoComIcmsProprio(codigo)) {
         r.baseIcmsNota = r.baseIcms;
         r.icmsNota = CodigoComDiferimento(codigo) ? R2(r.icms - R2(r.icms * diferimento / 100)) : r.icms;
@@ -119,11 +132,15 @@ ItemTaxResult calc(const ItemTaxInput& in)
     }
 
     r.substituicao = CodigoComSubstituicao(in.cst);
+    r.pRedBCST = reducaoST;
     if (r.substituicao) {
-        const double operacaoST = reduzida(R2(r.liquido + r.ipi + (in.rateioNaBaseST ? rateio : 0)));
-        r.baseST = R2(operacaoST * mva / 100 + operacaoST);
+        const double operacaoST = R2(r.liquido + r.ipi + (in.rateioNaBaseST ? rateio : 0));
+        r.baseST = reduzida(R2(operacaoST * mva / 100 + operacaoST), reducaoST);
         r.pICMSST = destino;
-        r.icmsST = std::max(0.0, R2(R2(r.baseST * destino / 100) - r.icms));
+        // The ICMS owed on the substitute's own operation is taken off: none
+        // where that operation is exempt or not taxed.
+        const double proprio = codigo == 30 ? 0 : r.icms;
+        r.icmsST = std::max(0.0, R2(R2(r.baseST * destino / 100) - proprio));
     }
 
     r.destinoFCP = DestinoDoFCP(codigo, in.simples, in.consumidorOutraUF);

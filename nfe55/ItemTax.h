@@ -14,17 +14,25 @@
 // The figures follow the public rules an accountant applies:
 // - the operation's value is the net value (the unconditional discount
 //   taken off) plus the item's share of the note's freight and other
-//   expenses where the document puts them in the base;
-// - the ICMS base is that value, with the IPI when the item says so or the
-//   sale is to a final consumer (the IPI stays out only between
+//   expenses where the document puts them in the base (it does unless the
+//   operator took them out);
+// - the IPI is charged on the net value with the freight and other
+//   expenses the buyer pays, whatever the ICMS boxes say;
+// - the ICMS base is the operation's value, with the IPI when the item says
+//   so or the sale is to a final consumer (the IPI stays out only between
 //   contributors buying to resell or to manufacture), less the base
 //   reduction;
-// - the ST base is the operation's value with the IPI, grown by the MVA, and
-//   the ST value is that base at the ST rate less the item's own ICMS;
-// - the destination's difference and fund are charged only where the note
-//   writes them: a sale to a consumer of another state, by a shop in the
-//   normal regime, of an item that has ICMS of its own; the fund of an item
-//   whose ICMS was substituted (CST 30, CSOSN 202) goes on its ST base;
+// - the ST base is the operation's value with the IPI, grown by the MVA and
+//   less the ST base's own reduction; the ST value is that base at the ST
+//   rate less the ICMS the item owes on its own operation (none where that
+//   operation is exempt or not taxed, CST 30);
+// - the poverty fund goes with the substitution wherever an item carries
+//   ST (on the ST base, to any buyer); otherwise the destination's
+//   difference and fund are charged only where the note writes them: a sale
+//   to a consumer of another state, by a shop in the normal regime, of an
+//   item that has ICMS of its own;
+// - a Simples Nacional item of CSOSN 101 or 201 states the credit its buyer
+//   may take: the credit rate over the operation's value;
 // - PIS and COFINS are charged on the operation's value (net of the
 //   discount, with the freight and expenses, without IPI and ST);
 // - each value counts only where the item's code writes it, so the note's
@@ -38,8 +46,10 @@ struct ItemTaxInput {
     double ipiPerc = 0;
     QString cstIpi; // the IPI code: only the taxed ones (00, 49, 50, 99) charge it
     bool incluirIpi = false; // "Incluir o IPI na base do ICMS"
-    double icmsPerc = 0; // the own rate; with CSOSN 101 the Simples credit rate
+    double icmsPerc = 0; // the own rate (CSOSN 201/202: the one the ST deduction takes)
+    double creditoSNPerc = 0; // the Simples credit rate of CSOSN 101 and 201
     double reducaoPerc = 0; // base reduction
+    double reducaoSTPerc = 0; // the ST base's reduction
     double diferimentoPerc = 0; // deferral (CST 51 and 90, CSOSN 900)
     double destinoPerc = 0; // ICMS rate of the destination (also the ST rate)
     double mvaPerc = 0;
@@ -77,6 +87,7 @@ struct ItemTaxResult {
     double desconto = 0; // D
     double liquido = 0; // G - D
     double tributos = 0; // approximate taxes over the net value
+    double baseIpi = 0; // the net value with the freight and expenses, where IPI is charged
     double ipi = 0;
     // The ICMS base and value the typed rate gives (the ST deduction and the
     // difference use them); with CSOSN 101 the credit's base and value.
@@ -86,12 +97,15 @@ struct ItemTaxResult {
     // its own, the deferred part taken off for CST 51 and 90 and CSOSN 900.
     double baseIcmsNota = 0;
     double icmsNota = 0;
-    // CSOSN 101: the credit the buyer may take (pCredSN, vCredICMSSN).
+    // CSOSN 101 and 201: the credit the buyer may take (pCredSN,
+    // vCredICMSSN). CSOSN 101 takes the ICMS rate as its credit rate when no
+    // credit rate was typed; other codes keep the typed rate and no credit.
     double pCredSN = 0, creditoSN = 0;
     double icmsDestino = 0; // the base at the destination rate
     bool difal = false; // the note writes the destination's share group
     double diferenca = 0; // destination ICMS above the ICMS, else 0
     bool substituicao = false; // the code carries ST
+    double pRedBCST = 0; // the ST base's reduction as written
     double baseST = 0;
     double icmsST = 0;
     DestinoFCP destinoFCP = DestinoFCP::Nenhum;
@@ -109,6 +123,7 @@ struct ItemTaxResult {
 // The CST 10, 30 or 70 (read as an integer, so "010" counts) or the CSOSN
 // "201", "202" or "203": the codes that carry ICMS substitution.
 bool CodigoComSubstituicao(const QString& cst);
+bool CodigoComSubstituicao(int codigo);
 // The CST or CSOSN as an integer; -1 when it is not a number.
 int CodigoIcmsDoItem(const QString& cst);
 // The codes whose group writes an ICMS base and value of the item's own:
@@ -124,7 +139,9 @@ bool CstPisCofinsTributado(const QString& cst);
 // this code: a sale to a consumer of another state, by a shop in the
 // normal regime, of an item with ICMS of its own.
 bool ItemComDifal(int codigo, bool simples, bool consumidorOutraUF);
-// Where the item's fund goes (see DestinoFCP).
+// Where the item's fund goes (see DestinoFCP): with the substitution of an
+// ST code to any buyer, else to the destination where the item carries the
+// difference.
 DestinoFCP DestinoDoFCP(int codigo, bool simples, bool consumidorOutraUF);
 // The destination's share of the difference: the typed one, or all of it
 // (the share since 2019) when none was typed.

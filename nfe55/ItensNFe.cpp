@@ -81,6 +81,11 @@ public:
 private:
     double V(const char* coluna) const { return i_.numero(coluna); }
     QString X(const char* coluna) const { return i_.texto(coluna); }
+    // The net value with the item's freight and expense shares: the base of
+    // IPI, PIS and COFINS (ItemTax.h).
+    Currency OperacaoComRateio() const;
+    // Where the item's fund goes (ItemTax.h).
+    DestinoFCP DestinoDoFundo(int codigo) const { return DestinoDoFCP(codigo, c_.simples, c_.consumidorOutraUF); }
     void Produto(const DadosProduto& p);
     void Combustivel(const DadosProduto& p);
     void Icms();
@@ -185,6 +190,12 @@ void MapeamentoItem::Icms()
         Interestadual();
 }
 
+Currency MapeamentoItem::OperacaoComRateio() const
+{
+    return M(ValorLiquidoTotalItemNFe(V("qtde"), V("valor"), V("desconto"))
+             + R(V("VL_Frete_Distribuido") + V("VL_Despesas_Distribuido"), 2));
+}
+
 void MapeamentoItem::IcmsPorCodigo(int codigo)
 {
     TICMS& icms = det_.Imposto.ICMS;
@@ -199,9 +210,20 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
     };
     const auto substituicao = [&] {
         icms.pMVAST = T(V("pMVAST"));
+        icms.pRedBCST = T(V("pRedBCST"));
         icms.vBCST = M(V("VL_BC_ICMS_ST"));
         icms.pICMSST = T(V("pICMSST"));
         icms.vICMSST = M(V("VL_ICMS_ST"));
+        // The fund goes with the substitution, on its base, to any buyer.
+        if (DestinoDoFundo(codigo) == DestinoFCP::Substituicao && V("FCP_Aliq") > 0) {
+            icms.vBCFCPST = M(V("VL_BC_ICMS_ST"));
+            icms.pFCPST = T(V("FCP_Aliq"));
+            icms.vFCPST = M(V("FCP_Vl"));
+        }
+    };
+    const auto credito = [&] {
+        icms.pCredSN = T(V("pCredSN"));
+        icms.vCredICMSSN = M(V("vCredICMSSN"));
     };
     // Each code sets only what its group writes, so the note's totals are
     // the sums of what the items show.
@@ -211,8 +233,7 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
         icms.modBCST = dbisListaNeutra;
         break;
     case 101:
-        icms.pCredSN = T(V("pCredSN"));
-        icms.vCredICMSSN = M(V("vCredICMSSN"));
+        credito();
         icms.modBCST = dbisListaNeutra;
         break;
     case 10:
@@ -223,6 +244,7 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
     case 201:
         modoST();
         substituicao();
+        credito();
         break;
     case 20:
         colunas();
@@ -271,7 +293,6 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
         icms.vICMS = M(vICMSOp - vICMSDif);
         modoST();
         substituicao();
-        icms.pRedBCST = T(V("pRedBCST"));
         icms.pRedBC = T(V("pRedBC"));
         break;
     }
@@ -279,25 +300,21 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
     }
 }
 
-// A sale to a consumer of another state: the poverty fund on the
-// substitution base of an item whose ICMS was substituted, or the
-// destination state's share with its fund for an item with ICMS of its own
-// (the normal regime only).
+// A sale to a consumer of another state: the destination state's share with
+// its fund for an item with ICMS of its own (the normal regime only); the
+// fund of an item with substitution went with its ST (IcmsPorCodigo).
 void MapeamentoItem::Interestadual()
 {
-    TICMS& icms = det_.Imposto.ICMS;
     const int codigo = InteiroEstrito(X("csosn"));
-    if (DestinoDoFCP(codigo, c_.simples, true) == DestinoFCP::Substituicao) {
-        icms.pFCPST = T(V("FCP_Aliq"));
-        icms.vBCFCPST = M(V("VL_BC_ICMS_ST"));
-        icms.vFCPST = M(V("FCP_Vl"));
-    }
     if (!ItemComDifal(codigo, c_.simples, true))
         return;
     TICMSUFDest& d = det_.Imposto.ICMSUFDest;
-    d.vBCUFDest = d.vBCFCPUFDest = M(V("ICMS_VBC"));
-    d.pFCPUFDest = T(V("FCP_Aliq"));
-    d.vFCPUFDest = M(V("FCP_Vl"));
+    d.vBCUFDest = M(V("ICMS_VBC"));
+    if (DestinoDoFundo(codigo) == DestinoFCP::UFDestino) {
+        d.vBCFCPUFDest = d.vBCUFDest;
+        d.pFCPUFDest = T(V("FCP_Aliq"));
+        d.vFCPUFDest = M(V("FCP_Vl"));
+    }
     d.pICMSUFDest = T(V("ICMS_Destinatario_aliq"));
     d.pICMSInter = T(V("ICMS_ALIQ"));
     d.pICMSInterPart = T(PartilhaDestinoDoItem(V("PARTILHA_Perc_Destino")));
@@ -314,9 +331,10 @@ void MapeamentoItem::Ipi()
     // value; the others (not taxed, exempt, suspended) none.
     if (!CstIpiTributado(X("cstipi")))
         return;
-    // The base the value was computed on: the item's gross value.
+    // The base the value was computed on (ItemTax.h): the net value with
+    // the freight and other expenses the buyer pays.
     const double aliquota = V("IPI_Aliquota");
-    ipi.vBC = aliquota > 0 ? M(ValorBrutoTotalItemNFe(V("qtde"), V("valor"))) : Currency{};
+    ipi.vBC = aliquota > 0 ? OperacaoComRateio() : Currency{};
     ipi.pIPI = T(aliquota);
     ipi.vIPI = M(V("VL_IPI"));
 }
@@ -330,10 +348,8 @@ void MapeamentoItem::PisCofins()
     cofins.CST = TextoParaCSTCofins(S(cst));
     if (!CstPisCofinsTributado(cst))
         return;
-    // The base the values were computed on (ItemTax.h): the net value with
-    // the freight and expense shares.
-    const Currency base = M(ValorLiquidoTotalItemNFe(V("qtde"), V("valor"), V("desconto"))
-                            + R(V("VL_Frete_Distribuido") + V("VL_Despesas_Distribuido"), 2));
+    // The base the values were computed on (ItemTax.h).
+    const Currency base = OperacaoComRateio();
     const double pPIS = V("PIS_Aliquota");
     pis.vBC = pPIS > 0 ? base : Currency{};
     pis.pPIS = T(pPIS);
@@ -377,6 +393,14 @@ void MapeamentoItem::Reforma()
 }
 
 } // namespace
+
+QString PrefixoCFOPNFe(const QVariant& tpNF, const QString& ufNota, const QString& ufEmitente)
+{
+    const bool mesmaUF = ufNota.trimmed() == ufEmitente.trimmed();
+    if (CodigoNFe(tpNF) == 0)
+        return mesmaUF ? QStringLiteral("5") : QStringLiteral("6");
+    return mesmaUF ? QStringLiteral("1") : QStringLiteral("2");
+}
 
 void CalcularICMSItem(const QString& codigo, ICMSEfetivo& efetivo, double valor)
 {

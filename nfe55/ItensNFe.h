@@ -25,6 +25,11 @@ struct ICMSEfetivo {
 // decimals. All four are 0 when the product has no tax row.
 void CalcularICMSItem(const QString& codigo, ICMSEfetivo& efetivo, double valor);
 
+// The figure the note puts before its items' three CFOP figures: an exit
+// (`tpNF` 0, also Null, empty or -1) "5" inside the issuer's state and "6" to
+// another, an entry "1" and "2".
+QString PrefixoCFOPNFe(const QVariant& tpNF, const QString& ufNota, const QString& ufEmitente);
+
 // What every item of one note takes from its header and the shop's settings.
 struct ContextoItensNFe {
     QString prefixoCFOP; // "5", "6", "1" or "2"

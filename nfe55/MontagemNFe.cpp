@@ -104,10 +104,8 @@ NFeMontada MontagemNFe::Montar()
     reforma_ = ReformaTributariaAtiva();
 
     saida_ = CodigoNFe(nfe.valor("tpNF")) == 0;
-    const bool mesmaUF = nfe.texto("uf").trimmed() == sistema_.get(SistemaField::uf).trimmed();
     ContextoItensNFe itens;
-    itens.prefixoCFOP = saida_ ? (mesmaUF ? QStringLiteral("5") : QStringLiteral("6"))
-                               : (mesmaUF ? QStringLiteral("1") : QStringLiteral("2"));
+    itens.prefixoCFOP = PrefixoCFOPNFe(nfe.valor("tpNF"), nfe.texto("uf"), sistema_.get(SistemaField::uf));
 
     ConfigurarNFe();
     TNFe& n = dmfiscal().nfe().NotasFiscais().Add().NFe();

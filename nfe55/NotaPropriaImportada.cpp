@@ -7,14 +7,13 @@
 #include "core/udm.h"
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/base/DFeSSL.h"
+#include "fiscal/services/AutoriaNFe.h"
 #include "fiscal/services/HoraDaNota.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfe55/LeituraNFe.h"
 #include "nfe55/TabelasNFe.h"
 #include "payments/udmfiscal.h"
-
-#include <QRegularExpression>
 
 #include <string>
 
@@ -36,19 +35,11 @@ QString Cep(int cep) { return cep > 0 ? QStringLiteral("%1").arg(cep, 8, 10, QCh
 
 QString RecusaDaNotaImportada(qvfiscal::NotaFiscal& nota)
 {
-    const qvfiscal::TNFe& n = nota.NFe();
-    const QString chave = Q(n.procNFe.chNFe).trimmed();
-    if (chave.isEmpty())
-        return QStringLiteral("a nota não tem protocolo de autorização");
-    static const QRegularExpression chave44(QStringLiteral("^[0-9]{44}$"));
-    if (!chave44.match(chave).hasMatch() || Q(nota.NumID()) != chave)
-        return QStringLiteral("o protocolo é de outra chave de acesso");
-    if (n.procNFe.cStat != 100 && n.procNFe.cStat != 150)
-        return QStringLiteral("o protocolo não autoriza o uso da nota");
-    if (!nota.VerificarAssinatura())
-        return QStringLiteral("a assinatura da nota não confere");
+    const qvfiscal::TAutoriaNFe integridade = qvfiscal::VerificarIntegridadeNFe(dmfiscal().nfe(), nota);
+    if (!integridade.autentica())
+        return Q(integridade.motivo);
     const QString certificado = SomenteNumeros(Q(dmfiscal().nfe().SSL().DadosCertificadoAssinatura().CNPJ()));
-    const QString emitente = SomenteNumeros(Q(n.Emit.CNPJCPF));
+    const QString emitente = SomenteNumeros(Q(nota.NFe().Emit.CNPJCPF));
     if (certificado.size() < 8 || emitente.size() != 14 || certificado.left(8) != emitente.left(8))
         return QStringLiteral("a nota não foi assinada com um certificado do CNPJ do emitente");
     return {};

@@ -13,11 +13,13 @@ class NotaFiscal;
 } // namespace qvfiscal
 
 // Why the note read into `nota` cannot be taken in as an authorized note;
-// empty when it can: it carries the authorization protocol (100 or 150) of
-// its own 44-figure key, its signature is valid and the certificate that
-// made it is of the issuer's CNPJ (its first eight figures, as the authority
-// checks a branch's note signed with the head office's certificate). The one
-// check every note file taken in as the shop's own passes.
+// empty when it can: it is the document its protocol authorized
+// (VerificarIntegridadeNFe: the protocol of its own 44-figure key, 100 or
+// 150, the authorized note's schema, a valid signature whose digest is the
+// protocol's) and the certificate that made it is of the issuer's CNPJ (its
+// first eight figures, as the authority checks a branch's note signed with
+// the head office's certificate). The one check every note file taken in as
+// the shop's own passes.
 QString RecusaDaNotaImportada(qvfiscal::NotaFiscal& nota);
 
 // The nine totals an imported note gives its row (products, note, ICMS and

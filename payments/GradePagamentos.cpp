@@ -6,6 +6,8 @@
 #include "payments/udmfiscal.h"
 #include "core/Utf8.h"
 
+#include <algorithm>
+
 namespace {
 
 // The row's fields both directions copy (`desconto` and `valor_bruto` stay
@@ -91,7 +93,7 @@ TPagamento MontarPagamentosDaGrade(const TPagamento& entrada)
     t.GotoBookmark(onde);
     t.EnableControls();
     saida.pagamento = pago;
-    saida.encargo = encargo;
+    saida.encargo = saida.encargo_venda + encargo;
     saida.liquido = saida.bruto + saida.encargo - saida.desconto;
     saldoETroco(saida);
     return saida;
@@ -103,15 +105,17 @@ TPagamento CarregarPagamentosNaGrade(const TPagamento& entrada)
     DataSet& t = dmfiscal().tblpgto;
     t.DisableControls();
     Esvaziar(t);
-    Currency pago;
+    Currency pago, encargo;
     for (const TPgto& p : entrada.pagamentos) {
         t.Append();
         gravarLinha(t, p, true);
         t.Post();
         pago += p.liquido;
+        encargo += p.acrescimo_v;
     }
     t.EnableControls();
     saida.pagamento = pago;
+    saida.encargo = saida.encargo_venda + encargo;
     saida.liquido = saida.bruto + saida.encargo - saida.desconto;
     saldoETroco(saida);
     return saida;
@@ -123,4 +127,35 @@ void AcrescentarLinhaNaGrade(const TPgto& pgto)
     t.Append();
     gravarLinha(t, pgto, false);
     t.Post();
+}
+
+void AcrescimoNaLinha(TPgto& linha, double percentual, Currency saldo)
+{
+    linha.acrescimo_p = percentual;
+    const Currency entregue = linha.liquido;
+    const Currency parte = std::max(Currency(), std::min(entregue, saldo));
+    linha.acrescimo_v = percentual > 0 ? Percentual(parte, percentual) : Currency();
+    // Paying part of the balance the line brings that part and its
+    // surcharge; paying it all, at least the balance and its surcharge, the
+    // rest of what was handed over being change.
+    linha.liquido = entregue <= saldo ? entregue + linha.acrescimo_v : std::max(entregue, saldo + linha.acrescimo_v);
+    linha.valor = linha.liquido - linha.acrescimo_v;
+}
+
+TPagamento EncargoDaVendaNasLinhas(const TPagamento& entrada)
+{
+    TPagamento saida = entrada;
+    Currency resta = saida.encargo_venda;
+    for (TPgto& p : saida.pagamentos) {
+        if (resta <= Currency())
+            break;
+        const Currency parte = std::min(resta, p.valor);
+        if (parte <= Currency())
+            continue;
+        p.valor -= parte;
+        p.acrescimo_v += parte;
+        resta -= parte;
+    }
+    saida.encargo_venda = resta;
+    return saida;
 }

@@ -91,6 +91,11 @@ void GerarParcelasMensais(const QString& codigo, QString& forma, double valor)
     gravarCronograma(ParcelasMensais(valor, n, dia, primeiro), forma, -1);
 }
 
+int IndicadorPagamentoParcela(const QDate& vencimento, const QDate& hoje)
+{
+    return vencimento.isValid() && vencimento > hoje ? 1 : 0;
+}
+
 bool GerarParcelamento(const QString& codigo, const QString& forma, double valor)
 {
     DataSet& cronograma = dmfiscal().tblvenda1;
@@ -139,7 +144,9 @@ bool GerarParcelamento(const QString& codigo, const QString& forma, double valor
         grade.FieldByName(S("liquido")).SetAsFloat(l);
         grade.FieldByName(S("evento")).SetAsInteger(1);
         grade.FieldByName(S("tpIntegra")).SetAsInteger(0);
-        grade.FieldByName(S("indPag")).SetAsInteger(0);
+        grade.FieldByName(S("indPag"))
+            .SetAsInteger(
+                IndicadorPagamentoParcela(FromModelDate(cronograma.FieldByName(S("venc")).AsDateTime()).date(), hoje));
         grade.FieldByName(S("tBand")).SetAsInteger(0);
         grade.Post();
     }

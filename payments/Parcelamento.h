@@ -7,8 +7,12 @@
 #include "payments/GanchosDosPagamentos.h"
 #include "core/SharedRecords.h"
 
+#include <QDate>
 #include <QString>
 
+// The payment indicator of an installment due on `vencimento`: 1 (a prazo)
+// when it falls after `hoje`, else 0 (à vista).
+int IndicadorPagamentoParcela(const QDate& vencimento, const QDate& hoje);
 // GerarParcelamento: the installments of plan `codigo` of `valor` as lines
 // of the payment grid (a monthly plan with a down payment opens the store
 // credit screen, which adds its own). False when the plan does not exist.

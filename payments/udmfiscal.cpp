@@ -119,7 +119,7 @@ Tdmfiscal::Tdmfiscal(QObject* parent) : QObject(parent)
     ValoresDeProjeto();
 
     DefinirClienteTEF(qvtef::CriarClientePayGoWeb());
-    pinpad_ = qvpinpad::CriarPinPadAbecs();
+    DefinirPinPad(qvpinpad::CriarPinPadAbecs());
     SelecionarProvedorPix = [this](int psp) { ConfigurarPix(psp); };
 }
 

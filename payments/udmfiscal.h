@@ -12,6 +12,7 @@
 #include "core/DataSet.h"
 #include "core/SharedRecords.h"
 #include "platform/pinpad/PinPad.h"
+#include "platform/pinpad/PinPadWorker.h"
 #include "platform/pix/PixProvider.h"
 #include "platform/tef/TefClient.h"
 
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Tfrmtefpaygo;
 namespace qvfiscal {
@@ -67,8 +69,13 @@ public:
     // The card client and the pin pad (this system's own; tests put fakes).
     qvtef::TefClient& QvTEFAPI1() { return *tef_; }
     void DefinirClienteTEF(std::unique_ptr<qvtef::TefClient> cliente);
+    // The pin pad runs on a thread of its own (PinPadWorker): its calls wait
+    // with the event loop running; the logo is loaded without waiting.
     qvpinpad::PinPad& QvAbecsPinPad1() { return *pinpad_; }
-    void DefinirPinPad(std::unique_ptr<qvpinpad::PinPad> pinpad) { pinpad_ = std::move(pinpad); }
+    void DefinirPinPad(std::unique_ptr<qvpinpad::PinPad> pinpad);
+    // Waits, the event loop running, until the pin pad has done what was
+    // asked of it so far (the logo included).
+    void AguardarPinPad() { pinpad_->Aguardar(); }
     // Sets the PIX provider of `pix_psp_atual` up (0..16; called only when
     // one is current): ConfigurarPix unless a test put its own.
     std::function<void(int psp)> SelecionarProvedorPix;
@@ -124,11 +131,22 @@ public:
                                                       int codigo, const QStringList& cabecalhos);
 
     // The pin pad: hands the device between the card client and the pin
-    // pad, and shows the logo and QR codes on it.
+    // pad, and shows the logo and QR codes on it. A pin pad that shows no
+    // pictures (no graphic display, no media type the program writes) gets
+    // no media command.
     void Ativar_Desativar_pinpad();
     void LoadMediaNames();
+    // Queues the logo (the header's picture) and returns: on the pin pad's
+    // thread it is loaded only when the pin pad does not hold it already,
+    // then shown; what went wrong goes to the daily log. A QR code or the
+    // device changing hands stops a load under way.
     void Envia_logo_pin_pad();
-    void Envia_qrcode_pin_pad(const QImage& qrcode);
+    // Shows `qrcode` (one pixel per module, its quiet zone included) at a
+    // whole number of pixels per module, as large as the display holds
+    // less 20 pixels, and waits for it; throws PinPadError when the device
+    // fails. Nothing, or why the pin pad cannot show it (the caller shows it
+    // itself then).
+    std::optional<QString> Envia_qrcode_pin_pad(const QImage& qrcode);
     // The pin pad is the program's: a port is set and PIX QR codes go to it.
     bool PinPadConfigurado() const;
 
@@ -141,7 +159,7 @@ private:
     std::unique_ptr<qvfiscal::TQvNFe> nfce_;
     std::unique_ptr<qvfiscal::TQvNFe> nfe_;
     std::unique_ptr<qvtef::TefClient> tef_;
-    std::unique_ptr<qvpinpad::PinPad> pinpad_;
+    std::unique_ptr<qvpinpad::PinPadWorker> pinpad_;
     std::unique_ptr<qvpix::PixProvider> psp_;
 };
 

@@ -403,7 +403,9 @@ void Tfrmentrada::btokClick()
         grade.FieldByName(S("liquido")).SetAsFloat(l);
         grade.FieldByName(S("evento")).SetAsInteger(cronograma.FieldByName(S("evento")).AsInteger());
         grade.FieldByName(S("tpIntegra")).SetAsInteger(0);
-        grade.FieldByName(S("indPag")).SetAsInteger(0);
+        grade.FieldByName(S("indPag"))
+            .SetAsInteger(IndicadorPagamentoParcela(
+                FromModelDate(cronograma.FieldByName(S("venc")).AsDateTime()).date(), Clock::today()));
         grade.FieldByName(S("tBand")).SetAsInteger(0);
         grade.Post();
     }

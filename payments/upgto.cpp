@@ -306,6 +306,9 @@ void Tfrmpgto::Ativar()
     // 4 and 5, the first time only.
     if (primeiraAtivacao_) {
         primeiraAtivacao_ = false;
+        // The caller's charges are the sale's own: the lines' surcharges
+        // come beside them.
+        pagamentos.encargo_venda = pagamentos.encargo;
         pagamentos = CarregarPagamentosNaGrade(pagamentos);
         AtualizarValores();
         adiantamentoDoPedido();
@@ -391,11 +394,13 @@ void Tfrmpgto::aplicarDuasCasas()
     edtpgto->setText(AplicaDuasCasasDecimais(edtpgto->text(), centavos));
 }
 
-void Tfrmpgto::acrescimoNaLinha(TPgto& linha, Currency v) const
+Currency Tfrmpgto::comAcrescimo(Currency v) const
 {
-    linha.acrescimo_p = acrescimo_percentual;
-    linha.acrescimo_v = v * (acrescimo_percentual / 100);
-    linha.liquido = v + linha.acrescimo_v;
+    TPgto linha;
+    linha.liquido = v;
+    const Currency saldo = MontarPagamentosDaGrade(pagamentos).saldo;
+    AcrescimoNaLinha(linha, acrescimo_percentual, saldo);
+    return std::min(v, saldo) + linha.acrescimo_v;
 }
 
 void Tfrmpgto::focarValor()
@@ -407,9 +412,8 @@ void Tfrmpgto::focarValor()
 void Tfrmpgto::mostrarEncargo()
 {
     if (acrescimo_percentual > 0) {
-        const double saldo = TextoParaValor(edtsaldo->text());
         lbencargo->setText(QStringLiteral("Encargos ") + FloatToStrBR(acrescimo_percentual) + QStringLiteral("%"));
-        lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(saldo + saldo * acrescimo_percentual / 100));
+        lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(comAcrescimo(pagamentos.saldo)));
         placa_encargo->show();
     } else {
         for (QLabel* l : {lbencargo, lbvalor})
@@ -424,7 +428,12 @@ void Tfrmpgto::AdicionarPagamento(const TPgto& pgto)
         executando = false;
         return;
     }
-    AcrescentarLinhaNaGrade(pgto);
+    // The pending surcharge on what the line pays of the balance left once
+    // its form (and a form's discount) is known.
+    TPgto linha = pgto;
+    if (acrescimo_percentual > 0)
+        AcrescimoNaLinha(linha, acrescimo_percentual, MontarPagamentosDaGrade(pagamentos).saldo);
+    AcrescentarLinhaNaGrade(linha);
     aposParcelamento();
     executando = false;
 }
@@ -553,7 +562,7 @@ bool Tfrmpgto::eventFilter(QObject* watched, QEvent* event)
     if (watched == edtpgto && event->type() == QEvent::KeyRelease && acrescimo_percentual > 0) {
         const double v = valorDigitado();
         if (v > 0)
-            lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(v + v * acrescimo_percentual / 100));
+            lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(comAcrescimo(Moeda(v))));
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -574,8 +583,7 @@ void Tfrmpgto::EnterPgto()
     const double v = valorDigitado();
     const double liquido = pagamentos.liquido.toDouble();
     TPgto linha;
-    linha.valor = Moeda(v);
-    acrescimoNaLinha(linha, linha.valor);
+    linha.valor = linha.liquido = Moeda(v);
     TPgto resolvida;
     if (v <= liquido + 100) {
         const double maior =
@@ -621,8 +629,7 @@ void Tfrmpgto::LetraPgto(const QString& letra)
     }
     TPgto linha;
     linha.atalho = letra.toUpper();
-    linha.valor = Moeda(v);
-    acrescimoNaLinha(linha, linha.valor);
+    linha.valor = linha.liquido = Moeda(v);
     aposLinhaOuParcelas(FormaPagamentoPorAtalho(linha));
 }
 
@@ -634,8 +641,7 @@ void Tfrmpgto::btformaClick(int indice)
     const double liquido = pagamentos.liquido.toDouble();
     TPgto linha;
     linha.forma = FormaDoBotao(*btforma[indice]);
-    linha.valor = Moeda(v);
-    acrescimoNaLinha(linha, linha.valor);
+    linha.valor = linha.liquido = Moeda(v);
     TPgto resolvida;
     if (v <= liquido + 200) {
         const double p =
@@ -751,6 +757,7 @@ void Tfrmpgto::btokClick()
         return;
     }
     if (eventoDoRegistro(pagamentos) != 2 || pagamentos.desconto.isZero()) {
+        pagamentos = EncargoDaVendaNasLinhas(pagamentos);
         fechar(true);
         return;
     }

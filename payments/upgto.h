@@ -95,7 +95,9 @@ private:
     void montarBotoes();
     double valorDigitado() const;
     void aplicarDuasCasas();
-    void acrescimoNaLinha(TPgto& linha, Currency v) const;
+    // What a line of `v` settles with the pending surcharge: the part of the
+    // balance it pays and that part's surcharge.
+    Currency comAcrescimo(Currency v) const;
     void aposLinhaOuParcelas(const TPgto& linha);
     void aposParcelamento();
     void focarValor();

@@ -146,7 +146,14 @@ void Tfrmpix::FormActivate()
         // the QR code on this form instead.
         if (!falhaPinPad) {
             try {
-                modulo_.Envia_qrcode_pin_pad(imagem);
+                // A pin pad that cannot show it (no graphics, a display too
+                // small to hold it readable): the form shows it, the log
+                // says why.
+                if (const std::optional<QString> motivo = modulo_.Envia_qrcode_pin_pad(imagem)) {
+                    GravaLogDiario(QStringLiteral("PIX PIN PAD: ") + *motivo + QStringLiteral(" - QR code na tela"));
+                    imagemQRCode = imagem;
+                    mostrarQRCode();
+                }
             } catch (const qvpinpad::PinPadError& e) {
                 falhaPinPad = QString::fromUtf8(e.what());
             }
@@ -425,12 +432,8 @@ void Tfrmpix::done(int resultado)
     Timercancelar->stop();
     fecharTela2();
     QDialog::done(resultado);
-    if (!cancelamento && PathSettings(dm().dblocal).get(PathField::pix_QRCode) == 1) {
-        // Closing goes on whatever the pin pad does.
-        try {
-            modulo_.Envia_logo_pin_pad();
-        } catch (const qvpinpad::PinPadError& e) {
-            GravaLogDiario(QStringLiteral("PIX PIN PAD: ") + QString::fromUtf8(e.what()));
-        }
-    }
+    // The logo again, without waiting for the pin pad (what goes wrong is
+    // logged).
+    if (!cancelamento && PathSettings(dm().dblocal).get(PathField::pix_QRCode) == 1)
+        modulo_.Envia_logo_pin_pad();
 }

@@ -3,6 +3,7 @@
 #include "core/SettingsRow.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
+#include "platform/scale/ScaleFrames.h"
 #include "pos/upesagem.h"
 
 #include <QTimer>
@@ -40,14 +41,45 @@ bool ConfigurarBalancaCheckout(Scale& balanca, QTimer& timer)
         s.Data = 5 + dados;
     if (auto h = daLista<HandshakeBalanca>(path.get(PathField::NFCE_Balanca_Checkout_Handshack), 4))
         s.HandShake = *h;
-    const int intervalo = path.get(PathField::NFCE_Balanca_Checkout_intervalo);
-    timer.setInterval(intervalo);
-    timer.start();
+    const int guardado = path.get(PathField::NFCE_Balanca_Checkout_intervalo);
+    const int intervalo = guardado > 0 ? guardado : kIntervaloBalancaPadrao;
     s.Intervalo = intervalo;
     s.Baud = path.get(PathField::NFCE_Balanca_Checkout_porta_Baud);
     s.MonitorarBalanca = true;
+    // A tick during Ativar's probe would send a request whose answer the
+    // probe takes for its own.
+    timer.stop();
     balanca.Ativar();
+    timer.setInterval(intervalo);
+    timer.start();
     return true;
+}
+
+std::optional<double> PesoDoItem::peso() const
+{
+    if (ultima_ && *ultima_ > 0)
+        return ultima_;
+    return std::nullopt;
+}
+
+QString PesoDoItem::causa() const
+{
+    if (!ultima_)
+        return QString::fromUtf8("A balança ainda não enviou o peso deste item.");
+    const double p = *ultima_;
+    if (p > 0)
+        return {};
+    if (p == 0)
+        return QString::fromUtf8("Coloque o produto sobre a balança.");
+    if (p == kSemResposta)
+        return QString::fromUtf8("A balança não está respondendo.");
+    if (p == PesoBalanca::Instavel)
+        return QString::fromUtf8("Peso instável: aguarde o prato parar.");
+    if (p == PesoBalanca::Negativo)
+        return QString::fromUtf8("Peso negativo: confira a tara da balança.");
+    if (p == PesoBalanca::Sobrecarga)
+        return QString::fromUtf8("Peso acima da capacidade da balança.");
+    return QString::fromUtf8("A balança informou um erro.");
 }
 
 double PesarBalancaCheckout()

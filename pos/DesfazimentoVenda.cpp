@@ -90,15 +90,21 @@ bool CancelarPagamentoEletronico(const Row& p, const QString& data, const QStrin
     }
 }
 
-bool ItensPagosReabriveis(int numero)
+namespace {
+
+// False, after telling the operator why, when the items cannot open again.
+bool reabriveis(const ItensPagosDaVenda& pagos)
 {
-    const ItensPagosDaVenda pagos = LerItensPagosDaVenda(dm().dbdados, numero);
     if (pagos.impedimentos.isEmpty())
         return true;
     currentSound().beep();
     MostraAlerta2(kNaoReabre, kNaoReabreDetalhe, pagos.impedimentos, 0);
     return false;
 }
+
+} // namespace
+
+bool ItensPagosReabriveis(int numero) { return reabriveis(LerItensPagosDaVenda(dm().dbdados, numero)); }
 
 void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
 {
@@ -110,15 +116,16 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
     if (venda.rows.empty())
         return;
     const Row& c = venda.rows.front();
-    if (!apagar && c.value(9).toBool()) {
+    // A reversed sale gave its money, stock and items back already.
+    if (c.value(9).toBool()) {
         avisoEstorno(QStringLiteral("Esta venda já foi estornada !"));
         return;
     }
     // The tab, pre-sale and order items the sale paid open again with its
-    // deletion, or nothing is deleted.
-    if (apagar && !ItensPagosReabriveis(numero))
+    // undoing, or nothing is undone (and no payment is cancelled).
+    const ItensPagosDaVenda pagos = LerItensPagosDaVenda(banco, numero);
+    if (!reabriveis(pagos))
         return;
-    const ItensPagosDaVenda pagos = apagar ? LerItensPagosDaVenda(banco, numero) : ItensPagosDaVenda{};
     const TerminalState& s = terminal();
     const QString n = QString::number(numero);
     const QString movimento = ValorParaSQL(c.value(3).toDouble());
@@ -160,36 +167,55 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
                                    "cupom8", "cupom9", "cupom10"})
             linha(QStringLiteral("delete from %1 where numero=").arg(QLatin1String(tabela)) + n + u';');
         linha(QStringLiteral("delete from pdv1 where movimento=") + movimento + u';');
-        ReabrirItensPagos(banco, numero, linha);
     } else {
         const int tipo = c.value(4).toInt() == s.Terminal_numero_do_turno ? 6 : 8;
         const QString data = c.value(7).toDate().toString(QStringLiteral("dd/MM/yyyy"));
         const QString hora = c.value(8).toTime().toString(QStringLiteral("hh:mm:ss"));
         const QDateTime agora = Clock::now();
-        for (const Row& p :
-             banco
-                 .Select(QStringLiteral("select evento,NSU,cAut,forma,vl_pgto,valor,rede,E2E from cupom2 "
-                                        "where numero=? order by qv_id"),
-                         {numero})
-                 .rows) {
-            if (!CancelarPagamentoEletronico(p, data, hora))
-                falhou = true;
-            // The reversal's cash line names the logged-in user as the
-            // operator and the authorising one as the employee.
+        // The reversal's cash line names the logged-in user as the operator
+        // and the authorising one as the employee.
+        auto caixa = [&](const QString& forma, double entrada, double saida) {
             linha(
                 QStringLiteral("insert into pdv1(numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,"
                                "cupom_numero,tipo_lancamento,codigo_operador,codigo_func,Emitido_NFCe,Emitido_NFe) "
                                "values(")
                 + QString::number(s.Terminal_numero_do_turno) + u',' + SqlLiteral::date(agora.date()) + u','
-                + SqlLiteral::time(agora.time()) + u',' + SqlLiteral::text(texto(p.value(3))) + QStringLiteral(",0,")
-                + ValorParaSQL(p.value(5).toDouble()) + u',' + movimento + u',' + n + u',' + QString::number(tipo)
-                + u',' + QString::number(s.login.Usuario_principal_codigo) + u','
+                + SqlLiteral::time(agora.time()) + u',' + SqlLiteral::text(forma) + u',' + ValorParaSQL(entrada) + u','
+                + ValorParaSQL(saida) + u',' + movimento + u',' + n + u',' + QString::number(tipo) + u','
+                + QString::number(s.login.Usuario_principal_codigo) + u','
                 + QString::number(s.login.Usuario_secundario_codigo) + u',' + SqlLiteral::boolean(c.value(5).toBool())
                 + u',' + SqlLiteral::boolean(!c.value(6).isNull() && c.value(6).toLongLong() != 0)
                 + QStringLiteral(");"));
+        };
+        for (const Row& p :
+             banco
+                 .Select(QStringLiteral("select evento,NSU,cAut,forma,vl_pgto,valor,rede,E2E,dup from cupom2 "
+                                        "where numero=? order by qv_id"),
+                         {numero})
+                 .rows) {
+            // An order's advance stays with the order: its money entered
+            // the drawer when it was taken, not with this sale, and its
+            // card or PIX payment stands.
+            if (MovimentoDoAdiantamento(texto(p.value(8))))
+                continue;
+            if (!CancelarPagamentoEletronico(p, data, hora))
+                falhou = true;
+            caixa(texto(p.value(3)), 0, p.value(5).toDouble());
         }
+        // Change that no payment line absorbed left the drawer with the
+        // sale: it comes back.
+        for (const Row& t :
+             banco
+                 .Select(QStringLiteral("select forma_pagamernto,valor_saida from pdv1 where movimento=? and "
+                                        "cupom_numero=? and tipo_lancamento=4 order by qv_id"),
+                         {c.value(3).toDouble(), numero})
+                 .rows)
+            caixa(texto(t.value(0)), t.value(1).toDouble(), 0);
         linha(QStringLiteral("update cupom set venda_estornada=true where numero=") + n + u';');
     }
+    // After the sale's rows are gone or marked reversed, so that an order's
+    // fee the sale charged is owed again.
+    ReabrirItensPagos(banco, numero, linha);
     linha(QStringLiteral("delete from ficha where movimento=") + movimento + u';');
 
     if (falhou) {
@@ -203,9 +229,13 @@ void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante)
         // opened: a change made meanwhile at another workstation stops it.
         Transaction tx(banco);
         TravaRegistrosPre(banco, pagos.registros);
-        if (const ItensPagosDaVenda agora = apagar ? LerItensPagosDaVenda(banco, numero) : ItensPagosDaVenda{};
-            !agora.impedimentos.isEmpty())
+        if (const ItensPagosDaVenda agora = LerItensPagosDaVenda(banco, numero); !agora.impedimentos.isEmpty())
             throw EDatabaseError(kNaoReabre + u' ' + agora.impedimentos.join(QStringLiteral("; ")));
+        // Another workstation may have undone it meanwhile.
+        banco.LockKey(QStringLiteral("cupom:") + n);
+        if (banco.SelectValue(QStringLiteral("select venda_estornada from cupom where numero=?"), {numero}).toBool()
+            || banco.Select(QStringLiteral("select numero from cupom where numero=?"), {numero}).rows.empty())
+            throw EDatabaseError(QStringLiteral("A venda já foi desfeita em outro terminal !"));
         ExecutaScriptTransacao(arquivo);
         tx.commit();
     } catch (const std::exception& e) {
@@ -330,21 +360,23 @@ void RecarregarPagamentosIntegrados(int numero)
 {
     for (const Row& p :
          dm().dbdados
-             .Select(QStringLiteral("select venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,tBand,liquido,cAut,"
-                                    "NSU,E2E,rede,Nome_do_Produto,dup from cupom2 where numero=? and tpIntegra=1 order "
-                                    "by qv_id"),
+             .Select(QStringLiteral("select venc,valor,forma,evento,coalesce(vl_pgto,0)-coalesce(acrescimo_v,0),"
+                                    "tpIntegra,CNPJ,indPag,tBand,liquido,cAut,NSU,E2E,rede,Nome_do_Produto,dup,"
+                                    "acrescimo_p,acrescimo_v from cupom2 where numero=? and tpIntegra=1 order by "
+                                    "qv_id"),
                      {numero})
              .rows) {
         const QDate venc = p.value(0).toDate();
-        // An order's card advance comes back as the advance it is.
+        // An order's card advance comes back as the advance it is; a line
+        // comes back with its surcharge, so the sale is charged it again.
         const QString dup = p.value(15).toString();
         dm().dblocal.Exec(
             QStringLiteral("insert into vendanfce1 (venc,valor_pgto_nfe,forma,evento,valor,tpIntegra,CNPJ,"
-                           "indPag,tBand,liquido,cAut,NSU,E2E,rede,Nome_do_Produto,dup) "
-                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                           "indPag,tBand,liquido,cAut,NSU,E2E,rede,Nome_do_Produto,dup,acrescimo_p,acrescimo_v) "
+                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             {venc.isValid() ? venc : Clock::today(), p.value(1), p.value(2), p.value(3), p.value(4), p.value(5),
              p.value(6), p.value(7), p.value(8), p.value(9), p.value(10), p.value(11), p.value(12), p.value(13),
-             p.value(14), MovimentoDoAdiantamento(dup) ? QVariant(dup) : QVariant()});
+             p.value(14), MovimentoDoAdiantamento(dup) ? QVariant(dup) : QVariant(), p.value(16), p.value(17)});
     }
     tblvenda1().Refresh();
 }
@@ -382,7 +414,7 @@ void CancelarVendaGravada(const QString& campo)
             "select cupom.numero,cupom.data,cupom.hora,cupom.codigo,cliente.nome,cupom.total from cupom left "
             "join cliente on cliente.codigo=cupom.codigo where cupom.numero=?"),
         {numero});
-    if (venda.rows.empty())
+    if (venda.rows.empty() || !ItensPagosReabriveis(numero))
         return;
     const Row& v = venda.rows.front();
     currentSound().beep();
@@ -440,8 +472,14 @@ void ApagarItemVenda()
         avisoEstorno(QStringLiteral("Usuário não autorizado a executar a operação !"));
         return;
     }
+    // The question names the line it deletes.
+    const QString linha =
+        venda.FieldByName(QStringLiteral("item")).AsString() + QStringLiteral(" - ")
+        + venda.FieldByName(QStringLiteral("descricao")).AsString().trimmed() + QStringLiteral("  Qtde: ")
+        + FormataNumero(venda.FieldByName(QStringLiteral("qtde")).AsFloat(), 3) + QStringLiteral("  R$ ")
+        + FormataValor(venda.FieldByName(QStringLiteral("total_liquido")).AsFloat()).trimmed();
     currentSound().beep();
-    if (!MostraAlerta(QStringLiteral("Deseja excluir o ítem da venda ?!"), 1))
+    if (!MostraAlerta2(QStringLiteral("Deseja excluir o ítem da venda ?!"), linha, std::nullopt, 1))
         return;
     const QVariant item = venda.FieldByName(QStringLiteral("item_na_venda")).Value();
     TerminalState& s = terminal();

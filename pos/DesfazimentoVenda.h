@@ -8,18 +8,22 @@
 //    card, Payer and PIX payments are cancelled at the provider first (a
 //    cancellation not confirmed stops everything, nothing is written); each
 //    payment gets a cash line taking the money out of the current shift
-//    (type 6, or 8 for a sale of another shift); the stock comes back and
-//    its client-account lines go. A sale already reversed is refused.
+//    (type 6, or 8 for a sale of another shift), and change that left the
+//    drawer with the sale comes back in; the stock comes back and its
+//    client-account lines go.
 //  - deletion (`apagar` true, a sale whose NFC-e was not issued): every row
-//    of the sale goes, with its cash and account lines; the stock comes back
-//    and the tab, pre-sale and order items the sale paid are open again,
-//    with their records (pos/ItensPagosDaVenda.h), checked again inside the
-//    journal's transaction under the records' keys. No payment is cancelled.
-//    When those items cannot be opened again nothing is deleted: the
-//    operator is told why.
-// Either way, a sale whose NFC-e stands authorized leaves its note to the
-// pending-note sweep's cancellations, and the operator is told and offered
-// the cancellation at once.
+//    of the sale goes, with its cash and account lines; the stock comes back.
+//    No payment is cancelled.
+// Either way the drawer gives back only what the sale took: an order's
+// advance among its payments stays with the order, uncancelled and in the
+// drawer, to be offered again or refunded once. The tab, pre-sale and order
+// items the sale paid open again in the same journal, with their records
+// (pos/ItensPagosDaVenda.h), checked again inside the journal's transaction
+// under the records' keys; when they cannot open again nothing is undone
+// and the operator is told why. A sale already reversed is refused.
+// A sale whose NFC-e stands authorized leaves its note to the pending-note
+// sweep's cancellations, and the operator is told and offered the
+// cancellation at once.
 #include "core/RowSet.h"
 
 #include <QString>
@@ -29,7 +33,7 @@
 // that asked already, or whose key must not ask).
 void DesfazerVenda(int numero, bool apagar, bool perguntarComprovante = true);
 // Whether the tab, pre-sale and order items the recorded sale `numero` paid
-// can be opened again by deleting it; when not, the operator is told why
+// can be opened again by undoing it; when not, the operator is told why
 // ("A venda não pode ser desfeita !").
 bool ItensPagosReabriveis(int numero);
 // An approved electronic payment cancelled at its provider, from a row of
@@ -57,8 +61,9 @@ void CancelarVendaGravada(const QString& campo);
 // btcancelavendaClick (F12): the sale in progress is abandoned, after a
 // question and right 4.
 void CancelarVendaEmAndamento();
-// btapagaitemClick: deletes the line tblvenda stands on, after right 5 and
-// a question.
+// btapagaitemClick: deletes the line tblvenda stands on (the sales window
+// puts it on the line its grid highlights), after right 5 and a question
+// that names the line.
 void ApagarItemVenda();
 // EditarItemVenda: the item editor of the line tblvenda stands on, then the
 // total shown again.

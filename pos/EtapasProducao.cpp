@@ -74,7 +74,8 @@ const QString kConsultaEntregas = QStringLiteral(
     "statuspd.informar_responsavel,cupom8.data_da_entrega,cupom8.hora_da_entrega,cupom8.entrega_realizada "
     "from cupom8,statuspd,cupom7,cupom where statuspd.codigo=cupom8.etapa and cupom7.numero=cupom8.numero and "
     "cupom7.codigo_status=cupom8.etapa and cupom.numero=cupom8.numero and cupom8.entrega_realizada<>true and "
-    "statuspd.usar_no_painel=true order by cupom7.data_programada,cupom7.hora_programada");
+    "cupom.venda_estornada<>true and statuspd.usar_no_painel=true order by "
+    "cupom7.data_programada,cupom7.hora_programada");
 
 } // namespace
 

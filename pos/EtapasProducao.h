@@ -11,9 +11,9 @@ class DataSet;
 // their minutes, proportional ones share what the promise leaves after all
 // fixed minutes. A sale without a delivery record is left alone.
 void ProgramarEtapasProducao(const QString& numero);
-// The agenda of deliveries not yet done whose stage shows on the panel,
-// earliest first (the data module's query `qrentregas`, with the driver's
-// name as `nome`).
+// The agenda of deliveries not yet done whose stage shows on the panel (a
+// reversed sale delivers nothing), earliest first (the data module's query
+// `qrentregas`, with the driver's name as `nome`).
 DataSet& qrentregas();
 // Gives the agenda back its standard statement (the reports screen's
 // deliveries tab lists other deliveries through it) and reads it again.

@@ -173,7 +173,8 @@ bool agentesDosCartoes(const QList<TPgto>& pagamentos)
     return true;
 }
 
-// The delivery-agenda timer stops for the whole finishing.
+// The delivery-agenda timer stops for the whole finishing; the agenda is
+// read again after it.
 struct TimerParado {
     TimerParado()
     {
@@ -188,9 +189,12 @@ struct TimerParado {
         } catch (const std::exception&) {
             // The checks run again after the next finishing.
         }
-        LiberaMemoria();
+        // The agenda shows a delivery just recorded at once; the timer
+        // starts again from here.
         if (Tfrmprinc* f = frmprinc())
-            f->timer->start();
+            f->timerTimer();
+        else
+            LiberaMemoria();
     }
 };
 
@@ -202,12 +206,14 @@ void GravarLinhasPagamento(const QList<TPgto>& pagamentos, Currency troco)
     local.Exec(QStringLiteral("delete from vendanfce1;"));
     Currency restante = troco;
     for (const TPgto& p : pagamentos) {
-        Currency declarado = p.valor;
+        // What the line pays of the sale, its surcharge included: the figure
+        // the card program is asked, the drawer books and the sale adds up.
+        Currency declarado = p.liquido;
         // The change leaves the drawer from the cash paid now, never from an
         // order's advance taken before.
-        if (restante > Currency() && p.evento == 0 && p.forma_nfe == 0 && p.valor > restante
+        if (restante > Currency() && p.evento == 0 && p.forma_nfe == 0 && p.liquido > restante
             && !MovimentoDoAdiantamento(p.documento)) {
-            declarado = p.valor - restante;
+            declarado = p.liquido - restante;
             restante = Currency();
         }
         local.Exec(QStringLiteral("insert into vendanfce1 (forma,dup,venc,valor,valor_pgto_nfe,acrescimo_p,acrescimo_v,"

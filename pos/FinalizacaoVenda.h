@@ -14,9 +14,10 @@ bool FinalizarVenda(bool imprimir);
 // The per-line check of the payment lines (every line is accepted).
 bool ValidarPagamentos();
 bool ValidarLinhaPagamento();
-// The payment screen's lines as vendanfce1 rows. The first cash line
-// (evento 0, forma_nfe 0) worth more than the change declares its amount
-// less the change (valor_pgto_nfe); the others declare what they paid.
+// The payment screen's lines as vendanfce1 rows. Each declares what it pays
+// of the sale, its surcharge included (valor_pgto_nfe): the first cash line
+// (evento 0, forma_nfe 0) worth more than the change what it brought less
+// the change, the others what they brought.
 void GravarLinhasPagamento(const QList<TPgto>& pagamentos, Currency troco);
 
 // btfimClick (F5 / F6): guarded by the busy flag, the zero-value items, the

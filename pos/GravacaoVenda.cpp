@@ -248,11 +248,13 @@ enum ColunaPagamento {
     cNsu,
     cE2E,
     cRede,
-    cNomeDoProduto
+    cNomeDoProduto,
+    cAcrescimoP,
+    cAcrescimoV
 };
 const QString kLinhasPagamento =
     QStringLiteral("select qv_id,forma,evento,dup,venc,valor,valor_pgto_nfe,liquido,tpIntegra,CNPJ,indPag,tBand,cAut,"
-                   "NSU,E2E,rede,Nome_do_Produto from vendanfce1 order by qv_id");
+                   "NSU,E2E,rede,Nome_do_Produto,acrescimo_p,acrescimo_v from vendanfce1 order by qv_id");
 
 // What the check of the order's advances needs of the payment lines read.
 QList<PagamentoComDocumento> comDocumentos(const RowSet& linhas)
@@ -879,7 +881,10 @@ bool GravacaoVenda::valoresIniciais(const RowSet* linhas)
     } else {
         totalTexto_ = EmCentavos(CalcularTotalVenda(0).total);
     }
-    arredondamento_ = pago_ <= totalTexto_ ? totalTexto_ - pago_ : Currency();
+    // The lines pay the sale with their surcharges: what they leave of both
+    // uncovered is the rounding.
+    const Currency devido = totalTexto_ + acrescimos_;
+    arredondamento_ = pago_ <= devido ? devido - pago_ : Currency();
     if (s_.Venda_cliente.codigo == 0)
         s_.Venda_cliente.codigo = 1;
     cliente_ = QString::number(s_.Venda_cliente.codigo);
@@ -940,16 +945,27 @@ void GravacaoVenda::cabecalho()
             linha(QStringLiteral("insert into cupom7(numero,codigo_status) values(?,?);"),
                   {V::integer(numero_), V::integer(etapa.value(0).toLongLong())});
     }
-    if (contaCliente_ && frete_ > Currency()) {
-        const QVariant primeiro =
-            dm().dblocal.SelectValue(QStringLiteral("select codigo from vendanfce order by item_na_venda"));
+    if (!contaCliente_)
+        return;
+    // On the account the sale's delivery fee and its charges (the service
+    // fee, the surcharges of its lines) are debited beside its items.
+    const QVariant primeiro =
+        frete_ > Currency() || encargos_ > Currency()
+            ? dm().dblocal.SelectValue(QStringLiteral("select codigo from vendanfce order by item_na_venda"))
+            : QVariant();
+    const auto debito = [&](const char* descricao, Currency valor) {
+        if (valor <= Currency())
+            return;
         linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
                              "movimento,baixado,produto,ref,lctomanual,venda,dt_lcto,hora,vencimento,tipo_lancamento) "
-                             "values(?,?,1,'TAXA DE ENTREGA',?,?,0,0,?,false,?,null,false,?,?,?,?,0);"),
-              {V::literal(cliente_), V::literal(hoje_), V::text(QStringLiteral("V-") + n), V::amount(frete_.toDouble()),
-               V::amount(movimento_), inteiroOuNulo(primeiro), V::integer(numero_), V::literal(hoje_),
-               V::literal(agora_), V::literal(vencimentoConta_)});
-    }
+                             "values(?,?,1,?,?,?,0,0,?,false,?,null,false,?,?,?,?,0);"),
+              {V::literal(cliente_), V::literal(hoje_), V::text(QString::fromLatin1(descricao)),
+               V::text(QStringLiteral("V-") + n), V::amount(valor.toDouble()), V::amount(movimento_),
+               inteiroOuNulo(primeiro), V::integer(numero_), V::literal(hoje_), V::literal(agora_),
+               V::literal(vencimentoConta_)});
+    };
+    debito("TAXA DE ENTREGA", frete_);
+    debito("ENCARGOS", encargos_);
 }
 
 void GravacaoVenda::itens()
@@ -1208,21 +1224,26 @@ void GravacaoVenda::pagamentos(RowSet& linhas)
             // The refusal stays for the whole recording; the other lines
             // are still charged.
             recusada_ = true;
+        // The account is credited with what the line paid of the sale, not
+        // with change handed back.
         if (contaCliente_ && evento != 2)
             linha(QStringLiteral("insert into ficha (codigo,data,qtde,descricao,documento,debito,credito,desconto,"
                                  "movimento,baixado,funcion,lctomanual,devolucao,venda,dt_lcto,hora,tipo_lancamento) "
                                  "values(?,?,?,'PAGAMENTO PARCIAL DA VENDA',?,0,?,0,?,false,1,false,0,?,?,?,8);"),
                   {V::literal(cliente_), V::literal(hoje_), V::amount(qtdeUltimoItem_), V::text(documento),
-                   valor(p.at(cLiquido)), V::amount(movimento_), V::integer(numero_), V::literal(hoje_),
+                   valor(p.at(cValorPgto)), V::amount(movimento_), V::integer(numero_), V::literal(hoje_),
                    V::literal(agora_)});
+        // `valor` what the line paid of the sale, `vl_pgto` and `liquido` what
+        // was handed over (change included), with the line's surcharge.
         linha(QStringLiteral("insert into cupom2(numero,dup,venc,valor,forma,evento,vl_pgto,tpIntegra,CNPJ,indPag,"
-                             "tBand,liquido,cAut,NSU,E2E) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
+                             "tBand,liquido,cAut,NSU,E2E,acrescimo_p,acrescimo_v) "
+                             "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"),
               {V::integer(numero_), V::text(doAdiantamento ? adiantamento : documento),
                V::literal(vencimento(p.at(cVenc))), valor(p.at(cValorPgto)), V::text(forma),
-               inteiroOuNulo(p.at(cEvento)), valor(p.at(cValor)), inteiroOuNulo(p.at(cTpIntegra)),
+               inteiroOuNulo(p.at(cEvento)), valor(p.at(cLiquido)), inteiroOuNulo(p.at(cTpIntegra)),
                V::text(texto(p.at(cCnpj))), inteiroOuNulo(p.at(cIndPag)), inteiroOuNulo(p.at(cTBand)),
                valor(p.at(cLiquido)), V::text(texto(p.at(cCAut))), V::text(texto(p.at(cNsu))),
-               V::text(texto(p.at(cE2E)))});
+               V::text(texto(p.at(cE2E))), valor(p.at(cAcrescimoP)), valor(p.at(cAcrescimoV))});
     }
     // Change that no cash line absorbed (a card paid above the total, cash
     // equal to the change) still leaves the drawer.

@@ -499,7 +499,8 @@ void PrepararProximoItem(std::optional<Currency> total)
         total = CalcularTotalVenda(0).total;
     if (s.tela) {
         s.tela->ShowText(QStringLiteral("edtref"), QString());
-        s.tela->ShowText(QStringLiteral("edtqtde"), FormataQtde(1.0));
+        // While the checkout scale runs, the field waits for the next weight.
+        s.tela->ShowText(QStringLiteral("edtqtde"), s.balanca_ativa ? FormataValor5(0).trimmed() : FormataQtde(1.0));
         s.tela->ShowText(QStringLiteral("edtsubtotal"), FormataValor(0));
         s.tela->ShowText(QStringLiteral("status"), QStringLiteral("Produto"), TextColor::Navy);
         s.tela->ShowText(QStringLiteral("edttotal"), FormataValor(*total));

@@ -13,11 +13,24 @@ QString numero(const QVariant& v) { return QString::number(v.toLongLong()); }
 RowSet vinculos(Database& banco, int venda)
 {
     return banco.Select(
-        QStringLiteral("select c.PRE_Numero,c.PRE_Item,i.Status_item,p.numero,p.status,p.id1,p.tipo_movimento,"
-                       "p.id3,p.id_pre from cupom1 c left join pre1 i on i.numero=c.PRE_Numero and i.item=c.PRE_Item "
-                       "left join pre p on p.numero=c.PRE_Numero where c.numero=? and c.PRE_Numero is not null "
-                       "order by c.PRE_Numero,c.PRE_Item"),
+        QStringLiteral(
+            "select c.PRE_Numero,c.PRE_Item,i.Status_item,p.numero,p.status,p.id1,p.tipo_movimento,"
+            "p.id3,p.id_pre,i.item from cupom1 c left join pre1 i on i.numero=c.PRE_Numero and i.item=c.PRE_Item "
+            "left join pre p on p.numero=c.PRE_Numero where c.numero=? and c.PRE_Numero is not null "
+            "order by c.PRE_Numero,c.PRE_Item"),
         {venda});
+}
+
+// Why an item the sale paid is no longer its paid item.
+QString situacaoDoItem(bool apagado, int status)
+{
+    if (apagado)
+        return QStringLiteral("foi apagado");
+    switch (status) {
+    case 1: return QStringLiteral("foi cancelado");
+    case 4: return QStringLiteral("foi transferido");
+    default: return QStringLiteral("não está mais pago");
+    }
 }
 
 } // namespace
@@ -36,8 +49,9 @@ ItensPagosDaVenda LerItensPagosDaVenda(Database& banco, int venda)
             continue;
         }
         if (r.value(2).toInt() != 2)
-            out.impedimentos
-                << QStringLiteral("Registro %1: o ítem %2 não está mais pago").arg(pre).arg(numero(r.value(1)));
+            out.impedimentos << QStringLiteral("Registro %1: o ítem %2 %3")
+                                    .arg(pre)
+                                    .arg(numero(r.value(1)), situacaoDoItem(r.value(9).isNull(), r.value(2).toInt()));
         const QString id1 = r.value(5).toString();
         if (!r.value(4).toBool() && !id1.isEmpty() && vistos.insert(pre).second
             && !banco

@@ -1,10 +1,11 @@
 #pragma once
 // The tab, pre-sale and order items a recorded sale paid, named by its lines
-// (`cupom1.PRE_Numero`, `PRE_Item`). Deleting the sale opens them again: the
+// (`cupom1.PRE_Numero`, `PRE_Item`). Undoing the sale opens them again: the
 // items active, their records open (a tab's table in use again, a pre-sale's
 // card taken again) with their totals. That is refused when an item is no
-// longer the paid one of this sale (its record deleted, merged or moved
-// since) or when a closed record's code now names another open record.
+// longer the paid one of this sale (cancelled, transferred or deleted, its
+// record deleted, merged or moved since) or when a closed record's code now
+// names another open record.
 #include <QList>
 #include <QString>
 #include <QStringList>

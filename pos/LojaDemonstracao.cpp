@@ -10,6 +10,7 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "fiscal/nfe/ConversaoNFe.h"
+#include "pos/NotaFornecedorDemonstracao.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/TerminalState.h"
 
@@ -160,9 +161,13 @@ void semearProdutos(Database& b)
         double valor;
     } complementos[] = {{"BC", "BACON", 4.0}, {"OV", "OVO", 2.5}, {"CH", "CHEDDAR", 3.0}};
     int complemento = 0;
-    for (const auto& c : complementos)
+    for (const auto& c : complementos) {
         inserir(b, "insert into complementos (codigo,atalho,descricao,valor) values (?,?,?,?)",
                 {++complemento, QString::fromLatin1(c.atalho), QString::fromLatin1(c.descricao), c.valor});
+        // Offered with the sandwich.
+        inserir(b, "insert into prod3 (codigo_produto,codigo_complemento,acao) values (?,?,0)",
+                {LojaDemonstracao::kLanche, complemento});
+    }
     // Water: 2,00 each from six bottles.
     inserir(b, "insert into prod7 (codigo,tipo,preco,desconto_percentual,qtde_venda,dti,dtf) values (?,1,2,0,6,?,?)",
             {LojaDemonstracao::kAgua, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
@@ -288,11 +293,13 @@ void semearOperador(Database& b)
 
 void semearTerminal(Database& local)
 {
-    // A fiscal terminal whose DANFCe opens on the roll's preview.
+    // A fiscal terminal whose DANFCe opens on the roll's preview; the
+    // deliveries' stages show on the sales window's agenda.
     PathSettings(local).setValues({{"NFCE_Fiscal_NaoFiscal", 0},
                                    {"NFCE_danfce_modelo", 0},
                                    {"nfce_preview", true},
-                                   {"NFCE_Perguntar_Para_Imprimir", false}});
+                                   {"NFCE_Perguntar_Para_Imprimir", false},
+                                   {"Entrega_Mostrar_Painel", true}});
 }
 
 } // namespace
@@ -353,6 +360,7 @@ bool SemearLojaDemonstracao(const QString& certificado, const QString& senhaCert
     for (DataSet* row : {&dm().tblsistema, &dm().tblconfignf})
         if (row->Active())
             row->Refresh();
+    SemearNotaFornecedorDemonstracao();
     return true;
 }
 

@@ -55,8 +55,9 @@ bool LojaSemDados();
 
 // Writes the demonstration shop into the shop's and this workstation's
 // databases, in one transaction each; the certificate (a PKCS#12 file) and
-// its password go into the fiscal settings. False, with nothing written,
-// when the shop already has data.
+// its password go into the fiscal settings; then a supplier's note to import
+// into the program folder (NotaFornecedorDemonstracao.h). False, with
+// nothing written, when the shop already has data.
 bool SemearLojaDemonstracao(const QString& certificado, const QString& senhaCertificado);
 
 // Points this workstation at a stand-in tax authority on 127.0.0.1:`porta`

@@ -28,16 +28,17 @@ void limpaObservacoes(TerminalState& s)
 }
 
 // Reverses every approved electronic line (Payer, PayGo and PIX: those with
-// an NSU), each at its own provider with its own amount. A line leaves the
+// an NSU), each at its own provider with the amount it was charged (its
+// surcharge included). A line leaves the
 // sale as soon as its reversal is confirmed, so a retry never reverses it
 // twice and no later finishing takes it as paid. An order's advance paid by
 // card stays with the order: its line just goes with the sale.
 bool estornaLinhas()
 {
     // The columns CancelarPagamentoEletronico reads, after the line's key.
-    const RowSet linhas = dm().dblocal.Select(
-        QStringLiteral("select qv_id,evento,NSU,cAut,forma,valor,valor,rede,E2E,dup from vendanfce1 where "
-                       "vendanfce1.nsu<>null and evento in (5,7,8) order by qv_id"));
+    const RowSet linhas = dm().dblocal.Select(QStringLiteral(
+        "select qv_id,evento,NSU,cAut,forma,valor_pgto_nfe,valor_pgto_nfe,rede,E2E,dup from vendanfce1 where "
+        "vendanfce1.nsu<>null and evento in (5,7,8) order by qv_id"));
     const QDateTime agora = Clock::now();
     const QString data = agora.date().toString(QStringLiteral("dd/MM/yyyy"));
     const QString hora = agora.time().toString(QStringLiteral("hh:mm:ss"));

@@ -49,8 +49,9 @@ struct LinhaNCM {
 };
 
 // The NCM rows of the file; codes shorter than 8 characters are padded with
-// zeros on the right, longer ones (service codes) do not fit the NCM table
-// and are left out, as are the rows of an exception.
+// zeros on the right. The rows of services (NBS and the service list, which
+// the file holds beside the goods), the rows of an exception and codes
+// longer than an NCM are left out.
 bool lerTabela(const QString& arquivo, QList<LinhaNCM>& linhas, QDate& vigencia, QString& chave)
 {
     qvfiscal::TQvIBPTax ibpt;
@@ -61,6 +62,8 @@ bool lerTabela(const QString& arquivo, QList<LinhaNCM>& linhas, QDate& vigencia,
     }
     for (int i = 0; i < ibpt.Itens().Count(); ++i) {
         const auto& item = ibpt.Itens()[i];
+        if (item.Tabela != qvfiscal::tabNCM)
+            continue;
         QString ncm = QString::fromStdString(item.NCM);
         if (ncm.size() < 8)
             ncm = (ncm + QStringLiteral("00000000")).left(8);
@@ -137,9 +140,23 @@ void avisar(const QString& texto)
     MostraAlerta(texto, 0);
 }
 
+// What the operator is told of a table that was loaded: a table whose
+// validity has already ended is loaded all the same (it is the best the
+// shop has) but said to be out of date.
+void avisarConclusao(const QDate& vigencia)
+{
+    if (vigencia.isValid() && vigencia < Clock::today())
+        avisar(QString::fromUtf8("A tabela IBPT foi carregada, mas a vigência dela terminou em %1: os tributos "
+                                 "aproximados podem estar desatualizados. Carregue a tabela atual !")
+                   .arg(vigencia.toString(QStringLiteral("dd/MM/yyyy"))));
+    else
+        avisar(QString::fromUtf8("Atualização concluída !"));
+}
+
 // Loads the file (named `nome` where it came from); the failures are said,
-// the success is not.
-bool carregarTabela(const QString& arquivo, const QString& nome, const TelaAtualizacaoIBPT& tela, bool baixada)
+// the success is not. `vigencia` is the end of the loaded table's validity.
+bool carregarTabela(const QString& arquivo, const QString& nome, const TelaAtualizacaoIBPT& tela, bool baixada,
+                    QDate& vigencia)
 {
     const QString uf = SistemaSettings(dm().dbdados).get(SistemaField::uf).trimmed().toUpper();
     const QString estado = EstadoDoArquivo(nome);
@@ -149,7 +166,7 @@ bool carregarTabela(const QString& arquivo, const QString& nome, const TelaAtual
         return false;
     }
     QList<LinhaNCM> linhas;
-    QDate vigencia = Clock::today();
+    vigencia = Clock::today();
     QString chave;
     titulo(tela, QStringLiteral("Processando banco de dados..."));
     const qsizetype armazenados = dm().dbdados.SelectValue(QStringLiteral("select count(*) from cf")).toLongLong();
@@ -168,7 +185,7 @@ bool carregarTabela(const QString& arquivo, const QString& nome, const TelaAtual
 
 // The table of the download address, into "TabelaIBPTax.csv" of the program
 // folder only when it came whole (the last one stays otherwise).
-bool baixarTabela(const QString& url, const TelaAtualizacaoIBPT& tela)
+bool baixarTabela(const QString& url, const TelaAtualizacaoIBPT& tela, QDate& vigencia)
 {
     if (!url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
         avisar(QString::fromUtf8("O endereço da tabela IBPT deve começar com https:// !"));
@@ -180,7 +197,7 @@ bool baixarTabela(const QString& url, const TelaAtualizacaoIBPT& tela)
         avisar(QStringLiteral("Download da tabela falhou. Tente mais tarde !!"));
         return false;
     }
-    return carregarTabela(arquivo, QUrl(url).fileName(), tela, true);
+    return carregarTabela(arquivo, QUrl(url).fileName(), tela, true, vigencia);
 }
 
 } // namespace
@@ -197,9 +214,10 @@ bool ImportarTabelaIBPT(const QString& arquivo, const TelaAtualizacaoIBPT& tela)
         avisar(QString::fromUtf8("Arquivo %1 não encontrado !").arg(arquivo));
         return false;
     }
-    const bool carregada = carregarTabela(arquivo, arquivo, tela, false);
+    QDate vigencia;
+    const bool carregada = carregarTabela(arquivo, arquivo, tela, false, vigencia);
     if (carregada)
-        avisar(QString::fromUtf8("Atualização concluída !"));
+        avisarConclusao(vigencia);
     return carregada;
 }
 
@@ -209,15 +227,16 @@ void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
     const QString estilo = tela.titulo ? tela.titulo->styleSheet() : QString();
     const ui::Tone tom = tela.titulo ? ui::toneOf(*tela.titulo) : ui::Tone::Plain;
     bool carregada = false;
+    QDate vigencia;
 
     const QString url = ConfignfSettings(dm().dbdados).get(ConfignfField::IBPT_URL_Download).trimmed();
     if (!url.isEmpty()) {
-        carregada = baixarTabela(url, tela);
+        carregada = baixarTabela(url, tela, vigencia);
     } else {
         // No address: the table of the shop's state comes from a file.
         const QString arquivo = AbreArquivo();
         if (!arquivo.isEmpty())
-            carregada = carregarTabela(arquivo, arquivo, tela, false);
+            carregada = carregarTabela(arquivo, arquivo, tela, false, vigencia);
     }
     if (tela.barra)
         tela.barra->hide();
@@ -235,7 +254,7 @@ void AtualizarTabelaIBPT(const TelaAtualizacaoIBPT& tela)
     }
     // Only a table that was loaded is an update done; a failure has said so.
     if (carregada)
-        avisar(QString::fromUtf8("Atualização concluída !"));
+        avisarConclusao(vigencia);
 }
 
 void AtualizarTabelaIBPT()

@@ -26,10 +26,12 @@ QString HostDownloadFabricante();
 // the shop's ("TabelaIBPTaxRJ...") is refused; a table with no rows, or with
 // fewer rows than half the NCM codes already stored, changes nothing (a cut
 // file never empties the NCM table). Rows with an exception ("ex") are left
-// out: an item has no exception, the code's own row is its rate. Loading,
+// out: an item has no exception, the code's own row is its rate; so are the
+// rows of services (NBS, service list), which are no NCM. Loading,
 // recording the validity and removing the codes the new table lacks run in
 // one transaction, logged as "ATUALIZAÇÃO DA TABELA DE NCM". Every outcome
-// is told to the operator; true when the table was loaded.
+// is told to the operator (a table whose validity has already ended is
+// loaded with a warning that says so); true when the table was loaded.
 bool ImportarTabelaIBPT(const QString& arquivo, const TelaAtualizacaoIBPT& tela = {});
 
 // The update the start-up offers: with a download address, the table is

@@ -31,11 +31,11 @@ double R(double x) { return ArredondaABNT(x, 5); }
 Tfrmedtitemvenda::Tfrmedtitemvenda(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmedtitemvenda"));
-    setWindowTitle(QStringLiteral("Edição de ítem da compra"));
+    setWindowTitle(QStringLiteral("Edição de item da venda"));
     QFont f = font();
     f.setPointSize(13);
     setFont(f);
-    auto* titulo = ui::titleBar(this, QStringLiteral("Edição de ítem da compra"), ui::TitleSize::Normal, "lbtitulo");
+    auto* titulo = ui::titleBar(this, QStringLiteral("Edição de item da venda"), ui::TitleSize::Normal, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
     auto campo = [this](const char* nome, bool leitura) {
         auto* e = new QLineEdit(this);
@@ -99,6 +99,7 @@ Tfrmedtitemvenda::Tfrmedtitemvenda(QWidget* parent) : QDialog(parent)
 void Tfrmedtitemvenda::FormActivate()
 {
     DataSet& venda = tblvenda();
+    linha_ = venda.FieldByName(QStringLiteral("item_na_venda")).Value();
     auto texto = [&venda](const char* c) { return venda.FieldByName(QLatin1String(c)).AsString(); };
     auto numero = [&venda](const char* c) { return venda.FieldByName(QLatin1String(c)).AsFloat(); };
     barra->setText(texto("barra"));
@@ -131,6 +132,11 @@ bool Tfrmedtitemvenda::btsalvarClick()
     }
     const double v = R(u * d / 100);
     DataSet& venda = tblvenda();
+    // The line shown, wherever the sale's lines moved meanwhile.
+    if (!venda.Locate(QStringLiteral("item_na_venda"), linha_)) {
+        reject();
+        return false;
+    }
     venda.Edit();
     venda.FieldByName(QStringLiteral("qtde")).SetAsFloat(q);
     venda.FieldByName(QStringLiteral("valor_unitario")).SetAsFloat(u);

@@ -1,12 +1,13 @@
 #pragma once
 #include <QDialog>
+#include <QVariant>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Edição de ítem da compra": quantity, unit price and discount of the
-// current line of the sale (tblvenda). Price and discount are editable only
+// "Edição de item da venda": quantity, unit price and discount of the line
+// of the sale (tblvenda) current when it opens; saved into that line. Price and discount are editable only
 // with right 7; Enter walks the edits and saves from the discount.
 class Tfrmedtitemvenda : public QDialog {
     Q_OBJECT
@@ -29,4 +30,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QVariant linha_; // item_na_venda of the line edited
 };

@@ -19,7 +19,8 @@ Tfrmid::Tfrmid(QWidget* parent) : QDialog(parent)
     setFont(f);
     auto* titulo = ui::titleBar(this, QStringLiteral("IDENTIFICAÇÃO"), ui::TitleSize::Normal, "lbtitulo");
     titulo->setAlignment(Qt::AlignCenter);
-    auto* rotulo = new QLabel(QStringLiteral("Identificador"), this);
+    lbidentificador = new QLabel(QStringLiteral("Identificador"), this);
+    lbidentificador->setObjectName(QStringLiteral("lbidentificador"));
     edtid = new QLineEdit(this);
     edtid->setObjectName(QStringLiteral("edtid"));
     edtid->setMaxLength(40);
@@ -35,13 +36,19 @@ Tfrmid::Tfrmid(QWidget* parent) : QDialog(parent)
     connect(btavancar, &QPushButton::clicked, this, &Tfrmid::btavancarClick);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titulo);
-    layout->addWidget(rotulo);
+    layout->addWidget(lbidentificador);
     layout->addWidget(edtid);
     layout->addWidget(btavancar, 0, Qt::AlignRight);
     EditKeys::install(edtid, nullptr); // the focus colours
     edtid->installEventFilter(this); // after EditKeys: Enter and ESC are the form's
     resize(460, 200);
     ModalDialogs::centreOnMainWindow(*this);
+}
+
+void Tfrmid::Limitar(int caracteres)
+{
+    edtid->setMaxLength(caracteres);
+    lbidentificador->setText(QStringLiteral("Identificador (até %1 caracteres)").arg(caracteres));
 }
 
 void Tfrmid::FormActivate() { edtid->setFocus(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -12,9 +13,13 @@ class Tfrmid : public QDialog {
 public:
     explicit Tfrmid(QWidget* parent = nullptr);
 
+    QLabel* lbidentificador;
     QLineEdit* edtid;
     QPushButton* btavancar;
 
+    // At most `caracteres` are typed, and the caption says so (what is
+    // typed is kept whole, never cut when stored).
+    void Limitar(int caracteres);
     void FormActivate();
     void btavancarClick();
     void cancelar();

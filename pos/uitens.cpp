@@ -193,7 +193,7 @@ void Tfrmitens::btcomplementosClick()
     DataSet& venda = tblvenda();
     if (venda.IsEmpty() || venda.RecNo() <= 0) {
         currentSound().beep();
-        MostraAlerta(QStringLiteral("Não foi selecionado ítem para da venda para complementar !"), 0);
+        MostraAlerta(QStringLiteral("Não foi selecionado ítem da venda para complementar !"), 0);
     } else if (const int tipo = venda.FieldByName(QStringLiteral("Tipo_Produto")).AsInteger(); tipo != 0 && tipo != 1) {
         currentSound().beep();
         MostraAlerta(QStringLiteral("O produto não pode ser complementado !!"), 0);

@@ -177,15 +177,22 @@ const Botao kBotoes[] = {
     {"btreceita", "Último\ncupom", ""},
     {"btcomplementos", "Comple-\nmentos", ""},
     {"btedtcomplementos", "Editar\ncompl.", ""},
-    {"btorcamentos", "Orçamentos", "CTRL+E - Buscar orçamentos"},
+    {"btorcamentos", "CTRL+E\nOrçamentos", "CTRL+E - Buscar orçamentos"},
     {"btbuscacomanda", "Comandas", "Procurar comandas no arquivo"},
     {"btbuscaprevenda", "Pré\nvendas", "Acessar Pré Vendas abertas"},
     {"btbuscapedidos", "Pedidos", "Acessar Pedidos"},
     {"btromaneio", "Romaneio", "Criar romaneio para os produtos"},
-    {"btfimnfce", "NFC-e", "CTRL+N - Encerrar a venda e emitir NFC-e"},
+    {"btfimnfce", "CTRL+N\nNFC-e", "CTRL+N - Encerrar a venda e emitir NFC-e"},
     {"btnfce", "Emitir\nNFC-e", "Emitir / Reimprimir NFCe da última venda"},
     {"btfechar_nfe", "NF-e", "Encerrar venda e emitir NFe (Modelo 55)"},
 };
+
+// The bar's buttons: the least size of each, the space between them and
+// around the rows.
+constexpr int kLarguraBotao = 76;
+constexpr int kAlturaBotao = 62;
+constexpr int kEspacoBotoes = 3;
+constexpr int kMargemBotoes = 4;
 
 // The read-only figures of the sales screen: bold, right-aligned.
 constexpr ui::FieldStyle mostrador(int pontos)
@@ -248,11 +255,16 @@ LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
 
     largura("dbgridprod", at("dbgridprod").width() - dw);
     largura("placa_tipo_de_venda", at("dbgridprod").width());
-    largura("lbtipo_de_venda", at("dbgridprod").width() - 400);
+    largura("lbtipo_de_venda", std::min(480, at("dbgridprod").width() - at("lbtipo_de_venda").left() - 5));
     largura("painel_titulo", at("painel_titulo").width() - dw - 85);
     largura("NFCe_Titulo", at("NFCe_Titulo").width() - dw - 85);
-    largura("painel_cliente", at("painel_cliente").width() - dw);
-    largura("status_cliente", at("status_cliente").width() - dw);
+    // The operator's and the client's panels and the service fee end where
+    // the items grid ends, clear of the finishing buttons beside them.
+    for (const char* nome :
+         {"painel_cliente", "status_cliente", "painel_operador", "usuario_logado_nome", "lbtaxa_servicos"})
+        largura(nome, at(nome).width() - dw);
+    // The add-on note keeps to the grid's right edge.
+    at("pncomplemento").moveLeft(std::max(at("dbgridprod").left(), at("pncomplemento").left() - dw));
     l.fonteTitulo = tela.width() < kDesignWidth ? 24 : 34;
     at("lb_contingencias").moveLeft(at("NFCe_Titulo").left() + at("NFCe_Titulo").width() - 486);
     for (const char* nome : kCantoDireitoInferior)
@@ -262,8 +274,12 @@ LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
     at("dbgridprod").setHeight(at("dbgridprod").height() + dh);
     at("bthelp").moveTopLeft({at("painel_titulo").left() + at("painel_titulo").width() + 6, at("painel_titulo").top()});
     // Components the design anchors to the same edges as their neighbours.
-    at("dbgridagenda").translate(-dw, 0);
-    at("pncomanda").translate(-dw, 0);
+    // The agenda and the loaded tab end above the status line, which a
+    // lower screen moves up.
+    for (const char* nome : {"dbgridagenda", "pncomanda"}) {
+        at(nome).translate(-dw, 0);
+        at(nome).setHeight(at(nome).height() + std::min(0, dh));
+    }
     at("lbtaxa_servicos").translate(0, dh);
     at("barra_progresso").translate(0, dh);
     largura("barra_progresso", at("barra_progresso").width() - dw);
@@ -272,6 +288,15 @@ LayoutPrinc Tfrmprinc::LayoutParaTela(const QSize& tela)
     largura("ScrollBox1", tela.width());
     at("lbvendedor").moveTopLeft({at("pnrodape").width() - at("lbvendedor").width() - 5, 5});
     largura("aviso", at("pnrodape").width() - at("lbvendedor").width() - 13);
+    // The button bar fills its box without a scroll bar: the rows it needs
+    // for the width, at least two, and the height the box gives each.
+    const int botoes = static_cast<int>(std::size(kBotoes));
+    const int porLinha =
+        std::max(1, (tela.width() - 2 * kMargemBotoes + kEspacoBotoes) / (kLarguraBotao + kEspacoBotoes));
+    const int linhas = std::max(2, (botoes + porLinha - 1) / porLinha);
+    l.botoesPorLinha = (botoes + linhas - 1) / linhas;
+    l.alturaBotao =
+        std::min(kAlturaBotao, (at("ScrollBox1").height() - 2 * kMargemBotoes - (linhas - 1) * kEspacoBotoes) / linhas);
     return l;
 }
 
@@ -329,13 +354,18 @@ void Tfrmprinc::criarComponentes()
     dbgridprod->setFont(ui::pointFont(12));
     dbgridprod->verticalHeader()->hide();
     dbgridprod->installEventFilter(this);
-    connect(dbgridprod, &QTableView::doubleClicked, this, Protegido([this] { dbgridprodDblClick(); }));
+    connect(dbgridprod, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& linha) { ExecutaProtegido([&] { dbgridprodDblClick(linha); }); });
     dbgridagenda = componente<QTableView>(centro, "dbgridagenda");
     dbgridagenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgridagenda->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgridagenda->verticalHeader()->hide();
     dbgridagenda->setFont(ui::pointFont(10));
-    connect(dbgridagenda, &QTableView::doubleClicked, this, Protegido([this] { dbgridagendaDblClick(); }));
+    // The agenda is looked at, not typed in: a click leaves the keys on the
+    // item field, and a double click anywhere on it opens the deliveries.
+    dbgridagenda->setFocusPolicy(Qt::NoFocus);
+    dbgridagenda->viewport()->installEventFilter(this);
+    dbgridagenda->hide(); // shown by its refresh while there are deliveries
 
     status = ui::label(centro, "status", QStringLiteral("Digitar..."), 16);
     ui::setTone(*status, ui::Tone::Navy);
@@ -356,7 +386,7 @@ void Tfrmprinc::criarComponentes()
     btfim =
         ui::toolButton(centro, "btfim", QStringLiteral("F5 - Finalizar"), QStringLiteral("F5 / F6 - Encerrar a venda"));
     btfim->setFont(ui::pointFont(13, true));
-    btcancelavenda = ui::toolButton(centro, "btcancelavenda", QStringLiteral("Reiniciar venda"),
+    btcancelavenda = ui::toolButton(centro, "btcancelavenda", QStringLiteral("F12 - Reiniciar venda"),
                                     QStringLiteral("F12 - Cancelar a venda em andamento"));
     btcancelavenda->setFont(ui::pointFont(13, true));
 
@@ -458,18 +488,14 @@ void Tfrmprinc::criarBotoes()
     auto* barra = new QWidget;
     barra->setObjectName(QStringLiteral("barra_botoes"));
     auto* grade = new QGridLayout(barra);
-    grade->setContentsMargins(4, 2, 4, 2);
-    grade->setSpacing(3);
-    const int porLinha = (static_cast<int>(std::size(kBotoes)) + 1) / 2;
-    int i = 0;
+    grade->setContentsMargins(kMargemBotoes, kMargemBotoes / 2, kMargemBotoes, kMargemBotoes / 2);
+    grade->setSpacing(kEspacoBotoes);
     for (const Botao& b : kBotoes) {
         QToolButton* bt = ui::toolButton(barra, b.nome, QString::fromUtf8(b.legenda), QString::fromUtf8(b.dica));
         bt->setFont(ui::pointFont(9, true));
-        bt->setMinimumSize(76, 62);
         bt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        grade->addWidget(bt, i / porLinha, i % porLinha);
-        ++i;
     }
+    arrumarBotoes(LayoutParaTela({kDesignWidth, kDesignHeight}), barra);
     ScrollBox1->setWidget(barra);
     ScrollBox1->setWidgetResizable(true);
     connect(barra->findChild<QToolButton*>(QStringLiteral("btncm")), &QToolButton::clicked, this,
@@ -610,6 +636,28 @@ void Tfrmprinc::FormCreate()
     host_varnolt.clear();
 }
 
+void Tfrmprinc::arrumarBotoes(const LayoutPrinc& l, QWidget* barra)
+{
+    auto* grade = static_cast<QGridLayout*>(barra->layout());
+    int i = 0;
+    for (const Botao& b : kBotoes) {
+        auto* bt = barra->findChild<QToolButton*>(QLatin1String(b.nome), Qt::FindDirectChildrenOnly);
+        bt->setMinimumSize(kLarguraBotao, l.alturaBotao);
+        // The kit's glyph goes beside its caption on the lower rows.
+        if (!bt->icon().isNull())
+            bt->setToolButtonStyle(l.alturaBotao < kAlturaBotao ? Qt::ToolButtonTextBesideIcon
+                                                                : Qt::ToolButtonTextUnderIcon);
+        grade->removeWidget(bt);
+        grade->addWidget(bt, i / l.botoesPorLinha, i % l.botoesPorLinha);
+        ++i;
+    }
+    // The rows and columns a wider screen used are given no room now.
+    for (int r = 0; r < grade->rowCount(); ++r)
+        grade->setRowStretch(r, r * l.botoesPorLinha < i ? 1 : 0);
+    for (int c = 0; c < grade->columnCount(); ++c)
+        grade->setColumnStretch(c, c < l.botoesPorLinha ? 1 : 0);
+}
+
 void Tfrmprinc::Relayout(const QSize& telaSize)
 {
     tamanhoTela_ = telaSize;
@@ -617,6 +665,9 @@ void Tfrmprinc::Relayout(const QSize& telaSize)
     for (const auto& [nome, retangulo] : l.geometria)
         if (QWidget* w = findChild<QWidget*>(nome))
             w->setGeometry(retangulo);
+    arrumarBotoes(l, ScrollBox1->widget());
+    if (modeloVenda_)
+        arrumarGradeVenda();
     NFCe_Titulo->setFont(ui::pointFont(l.fonteTitulo, true));
     resize(telaSize.width(), telaSize.height());
     fundo->setGeometry(0, 0, telaSize.width(), telaSize.height() - 20);
@@ -920,6 +971,11 @@ void Tfrmprinc::TimerbalancaTimer()
     // sales screen.
     try {
         balanca->LePeso(1000);
+    } catch (const ScaleTimeout&) {
+        // Silence: the weight shown is no longer the platter's.
+        pesoDoItem.semResposta();
+        ShowText(QStringLiteral("edtqtde"), FormataValor5(0).trimmed());
+        ShowText(QStringLiteral("aviso"), pesoDoItem.causa());
     } catch (const ScaleError&) {}
 }
 
@@ -934,6 +990,7 @@ void Tfrmprinc::btncmClick()
 {
     // The NCM refused for the product of the selected line, corrected in the
     // catalogue and copied into the line.
+    naLinhaDaGrade();
     DataSet& venda = tblvenda();
     const QString codigo = venda.Active() && !venda.IsEmpty()
                                ? venda.FieldByName(QStringLiteral("codigo")).AsString().trimmed()
@@ -949,7 +1006,26 @@ void Tfrmprinc::btncmClick()
     venda.Post();
 }
 
-void Tfrmprinc::dbgridprodDblClick() { EditarItemVenda(); }
+void Tfrmprinc::naLinhaDaGrade(const QModelIndex& linha)
+{
+    QModelIndex escolhida = linha;
+    if (!escolhida.isValid() && dbgridprod->selectionModel()) {
+        const QModelIndexList marcadas = dbgridprod->selectionModel()->selectedRows();
+        escolhida = marcadas.isEmpty() ? dbgridprod->currentIndex() : marcadas.front();
+    }
+    DataSet& venda = tblvenda();
+    if (escolhida.isValid() && venda.Active() && escolhida.row() < venda.RecordCount()
+        && venda.RecNo() != escolhida.row() + 1)
+        venda.SetRecNo(escolhida.row() + 1);
+}
+
+void Tfrmprinc::dbgridprodDblClick(const QModelIndex& linha)
+{
+    naLinhaDaGrade(linha);
+    EditarItemVenda();
+    // Back to the item field: the next code, or F5, goes on with the sale.
+    edtref->setFocus();
+}
 
 void Tfrmprinc::btfimClick() { FinalizarPeloBotao(); }
 
@@ -965,7 +1041,11 @@ void Tfrmprinc::btcancelamentoClick()
 
 void Tfrmprinc::btcancelavendaClick() { CancelarVendaEmAndamento(); }
 
-void Tfrmprinc::btapagaitemClick() { ApagarItemVenda(); }
+void Tfrmprinc::btapagaitemClick()
+{
+    naLinhaDaGrade();
+    ApagarItemVenda();
+}
 
 bool Tfrmprinc::dbgridprodKey(int key, const QString& text)
 {
@@ -976,6 +1056,12 @@ bool Tfrmprinc::dbgridprodKey(int key, const QString& text)
     if (key == Qt::Key_Escape) {
         edtref->setFocus();
         return true;
+    }
+    // The function keys do on the grid what they do on the item field (F9
+    // is the one that came here).
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12 && key != Qt::Key_F9) {
+        edtref->setFocus();
+        return edtrefKeyDown(key, Qt::NoModifier);
     }
     if (key == Qt::Key_Delete) {
         if (auto* bt = findChild<QAbstractButton*>(QStringLiteral("btapagaitem")))
@@ -1019,6 +1105,10 @@ bool Tfrmprinc::filtrarEvento(QObject* watched, QEvent* event)
     }
     if (watched == edtref && event->type() == QEvent::KeyPress)
         return teclaDoCampo(*static_cast<QKeyEvent*>(event));
+    if (watched == dbgridagenda->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        dbgridagendaDblClick();
+        return true;
+    }
     if (watched == imagem_cabecalho && event->type() == QEvent::MouseButtonDblClick) {
         imagem_cabecalhoDblClick();
         return true;
@@ -1045,21 +1135,10 @@ void Tfrmprinc::mostrarGradeVenda()
     if (modeloVenda_)
         return;
     DataSet& venda = tblvenda();
-    // Without a layout file of the shop's own, only the operator's columns,
-    // in their order.
-    const bool semLayout = !QFile::exists(ProgramFolder::file(kLayoutItens));
-    const auto colunas = ColunasVenda();
-    for (const QString& nome : venda.FieldNames()) {
-        Field& f = venda.FieldByName(nome);
-        const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&nome](const ColunaVenda& c) {
-            return nome.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
-        });
-        if (coluna != colunas.end())
-            f.DisplayLabel = QString::fromUtf8(coluna->legenda);
-        else if (semLayout)
-            f.Visible = false;
-    }
-    FormatarCamposVenda(venda);
+    rotularGradeVenda();
+    // Connected before the model is made: a reading that gives the table
+    // new fields has them named and hidden before the grid takes its columns.
+    connect(&venda, &DataSet::rowsReset, this, &Tfrmprinc::rotularGradeVenda);
     modeloVenda_ = new DataSetModel(&venda, this);
     dbgridprod->setModel(modeloVenda_);
     modeloVenda_->followSelection(dbgridprod->selectionModel());
@@ -1071,6 +1150,27 @@ void Tfrmprinc::mostrarGradeVenda()
     aplicarLayoutsGrades();
 }
 
+void Tfrmprinc::rotularGradeVenda()
+{
+    DataSet& venda = tblvenda();
+    if (!venda.Active() || venda.FieldsVersion() == camposRotulados_)
+        return;
+    camposRotulados_ = venda.FieldsVersion();
+    // The operator's columns, by their captions; a shop's layout file
+    // gives them their order and widths, never other columns.
+    const auto colunas = ColunasVenda();
+    for (const QString& nome : venda.FieldNames()) {
+        Field& f = venda.FieldByName(nome);
+        const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&nome](const ColunaVenda& c) {
+            return nome.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0;
+        });
+        f.Visible = coluna != colunas.end();
+        if (f.Visible)
+            f.DisplayLabel = QString::fromUtf8(coluna->legenda);
+    }
+    FormatarCamposVenda(venda);
+}
+
 void Tfrmprinc::arrumarGradeVenda()
 {
     const QString arquivo = ProgramFolder::file(kLayoutItens);
@@ -1080,13 +1180,18 @@ void Tfrmprinc::arrumarGradeVenda()
     }
     QHeaderView* cabecalho = dbgridprod->horizontalHeader();
     const auto colunas = ColunasVenda();
+    // On a narrower screen the columns narrow alike, so the total stays in sight.
+    int soma = 0;
+    for (const ColunaVenda& c : colunas)
+        soma += c.largura;
+    const double escala = std::min(1.0, (dbgridprod->width() - 20) / static_cast<double>(soma));
     for (size_t destino = 0; destino < colunas.size(); ++destino)
         for (int c = 0; c < modeloVenda_->columnCount(); ++c)
             if (modeloVenda_->fieldAt(c)->FieldName().compare(QLatin1String(colunas[destino].campo),
                                                               Qt::CaseInsensitive)
                 == 0) {
                 cabecalho->moveSection(cabecalho->visualIndex(c), static_cast<int>(destino));
-                dbgridprod->setColumnWidth(c, colunas[destino].largura);
+                dbgridprod->setColumnWidth(c, static_cast<int>(colunas[destino].largura * escala));
             }
 }
 
@@ -1247,8 +1352,13 @@ void Tfrmprinc::ShowNotice(const QString& caption, int points)
 {
     if (!pnaviso->isVisible() || lugarAviso_.isNull())
         lugarAviso_ = pnaviso->geometry();
-    if (QWidget* area = pnaviso->parentWidget())
-        pnaviso->setGeometry(area->rect());
+    // A plate in the middle of the window, the sale still in sight around
+    // it (and behind the dialogs and the DANFCe that may follow).
+    if (QWidget* area = pnaviso->parentWidget()) {
+        QRect placa(0, 0, std::min(area->width() - 40, 600), 120);
+        placa.moveCenter(area->rect().center());
+        pnaviso->setGeometry(placa);
+    }
     if (auto* texto = pnaviso->findChild<QLabel*>(QStringLiteral("lbaviso"))) {
         texto->setText(caption);
         QFont fonte = texto->font();

@@ -1,10 +1,12 @@
 #pragma once
+#include "pos/BalancaCheckout.h"
 #include "pos/SaleScreenView.h"
 #include "pos/TerminalState.h"
 
 #include "core/ui/kit/Style.h"
 
 #include <QMainWindow>
+#include <QModelIndex>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -33,6 +35,10 @@ class DataSetModel;
 struct LayoutPrinc {
     std::map<QString, QRect> geometria; // by component name, in its parent's coordinates
     int fonteTitulo = 34; // point size of NFCe_Titulo
+    // The button bar: as many buttons a row as the width takes (two rows on
+    // the design screen, three on a 1024-pixel one), each row's height.
+    int botoesPorLinha = 17;
+    int alturaBotao = 62;
 };
 
 // The sales screen, the program's main window. It is created before the data
@@ -104,6 +110,7 @@ public:
     QTimer* timer; // 15 s: the delivery agenda
     QTimer* Timerbalanca; // the checkout scale, while it is switched on
     std::unique_ptr<Scale> balanca; // the checkout scale (F8)
+    PesoDoItem pesoDoItem; // what the scale said for the item about to be sold
 
     // The form's events.
     void FormCreate();
@@ -130,7 +137,9 @@ public:
     void AlternarBalancaCheckout();
     // The scale's reading event.
     void balancaLePeso(double peso);
-    void dbgridprodDblClick();
+    // The item editor of the line double-clicked (`linha`), or of the line
+    // the grid highlights.
+    void dbgridprodDblClick(const QModelIndex& linha = QModelIndex());
     // Finishing and undoing (pos/FinalizacaoVenda.h, pos/DesfazimentoVenda.h).
     void btfimClick();
     void btfimnfceClick();
@@ -204,6 +213,8 @@ private:
     friend void EncerrarProgramaPelaJanela();
     void criarComponentes();
     void criarBotoes();
+    // The bar's buttons in the rows the layout gives them.
+    static void arrumarBotoes(const LayoutPrinc& l, QWidget* barra);
     // The background picture over the window but its bottom strip, the
     // button bar across it: by the window's own size, which a resize event
     // of the maximizing may not carry yet.
@@ -215,6 +226,13 @@ private:
     void executarUmaVez();
     void iniciarProgramasExternos();
     void arrumarGradeVenda();
+    // Puts the sale's lines (tblvenda) on `linha`, or on the line the items
+    // grid highlights, so that what acts on the current line acts on the
+    // one the operator chose.
+    void naLinhaDaGrade(const QModelIndex& linha = QModelIndex());
+    // The items grid's fields named and shown as the operator reads them,
+    // again whenever the table's fields are made anew.
+    void rotularGradeVenda();
     void aplicarLayoutsGrades();
     void salvarLayoutsGrades();
 
@@ -230,6 +248,10 @@ private:
     bool verificarRomaneio();
     void codigoInterno(const QString& codigo);
     bool etiquetaBalanca(const QString& codigo);
+    // With the checkout scale on, a located product sold by weight takes the
+    // weight the scale sent for it; false (the cause said, nothing sold) when
+    // there is none.
+    bool quantidadeDaBalanca();
     void venderProduto(const QString& texto, bool caminhoA);
     void venderLocalizado(bool caminhoA, bool limitePreco);
     bool limitePrecoPermite(const QString& recusa);
@@ -244,6 +266,7 @@ private:
     std::unique_ptr<QLockFile> instancia_;
     QNetworkAccessManager* rede_ = nullptr;
     DataSetModel* modeloVenda_ = nullptr;
+    quint64 camposRotulados_ = 0; // the fields version of tblvenda last named
     QTimer* ativacao_ = nullptr; // queues FormActivate
     QSize tamanhoTela_{kDesignWidth, kDesignHeight}; // the screen the layout was made for
     bool ativando_ = false;

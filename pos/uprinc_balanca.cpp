@@ -33,6 +33,9 @@ void Tfrmprinc::AlternarBalancaCheckout()
             return;
         }
         balanca_ativa = true;
+        // Whatever the field held (a unit item's 1,000) is no weight.
+        pesoDoItem.novoItem();
+        ShowText(QStringLiteral("edtqtde"), FormataValor5(0).trimmed());
         const int modelo = PathSettings(dm().dblocal).get(PathField::NFCE_Balanca_Checkout_modelo);
         ShowText(QStringLiteral("aviso"),
                  QString::fromUtf8("Aguardando pesagem da balança de checkout...") + NomeModeloBalanca(modelo),
@@ -50,6 +53,7 @@ void Tfrmprinc::AlternarBalancaCheckout()
 
 void Tfrmprinc::balancaLePeso(double peso)
 {
+    pesoDoItem.leitura(peso);
     if (peso >= 0) {
         ShowText(QStringLiteral("edtqtde"), FormataValor5(peso).trimmed(), TextColor::Red);
         ShowText(QStringLiteral("aviso"), peso > 0 ? QStringLiteral("Leitura realizada - Peso definido.")

@@ -521,19 +521,32 @@ bool Tfrmprinc::etiquetaBalanca(const QString& t)
     return true;
 }
 
+bool Tfrmprinc::quantidadeDaBalanca()
+{
+    if (!balanca_ativa || campoProduto("un").trimmed().compare(QStringLiteral("KG"), Qt::CaseInsensitive) != 0)
+        return true; // a unit item keeps its own quantity
+    const std::optional<double> peso = pesoDoItem.peso();
+    if (!peso) {
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Aguarde a pesagem da balanca !!"), pesoDoItem.causa(), std::nullopt, 0);
+        return false;
+    }
+    Venda_Produto.qtde = *peso;
+    pesoDoItem.novoItem(); // the next weighed item needs a reading of its own
+    return true;
+}
+
 // Paths A (a product barcode) and B (any other text).
 void Tfrmprinc::venderProduto(const QString& t, bool caminhoA)
 {
-    if (balanca_ativa && !(TextoParaValor(edtqtde->text()) > 0)) {
-        avisar(QStringLiteral("Aguarde a pesagem da balanca !!"));
-        return;
-    }
     if (LocalizaProdutoVenda(t)) {
+        if (!quantidadeDaBalanca())
+            return;
         avisarSemEstoque();
-        if (!caminhoA) {
+        if (!caminhoA && !balanca_ativa) {
             // Weighing on demand.
             const PathSettings path(dm().dblocal);
-            if (!balanca_ativa && tblprodvenda().FieldByName(QStringLiteral("balanca")).AsBoolean()
+            if (tblprodvenda().FieldByName(QStringLiteral("balanca")).AsBoolean()
                 && path.get(PathField::Balanca_checkout_pesar_automatico)
                 && campoProduto("un").compare(QStringLiteral("KG"), Qt::CaseInsensitive) == 0) {
                 const double peso = saleScreens().ReadScale();
@@ -545,15 +558,13 @@ void Tfrmprinc::venderProduto(const QString& t, bool caminhoA)
                 return;
             }
             Venda_Produto.qtde = qtde;
-        } else if (balanca_ativa) {
-            // A barcode read while the scale runs waited for its weight
-            // above: the line sells what the scale weighed.
-            Venda_Produto.qtde = TextoParaValor(edtqtde->text());
         }
         venderLocalizado(!caminhoA, !caminhoA);
         return;
     }
     if (LocalizaProdutoVendaPelaDescricao(t)) {
+        if (!quantidadeDaBalanca())
+            return;
         if (!caminhoA)
             avisarSemEstoque();
         CarregarProdutoItem(campoProduto("codigo"), 0);
@@ -827,11 +838,14 @@ void Tfrmprinc::btbuscaprodClick()
     // The picker leaves tblprod on the choice; the sale goes on from its own cursor.
     if (productServices().SearchProducts(filtroprod) && !tblprod().IsEmpty()
         && LocalizaProdutoVendaPorCodigo(tblprod().FieldByName(QStringLiteral("codigo")).AsString())) {
+        if (!quantidadeDaBalanca())
+            return;
         avisarSemEstoque();
         const QString codigo = campoProduto("codigo");
         const QString recusa = QStringLiteral("Operador não autorizado a realizar venda com preço acima do padrão !");
         if (numeroProduto("venda") > 0) {
-            Venda_Produto.qtde = TextoParaValor(edtqtde->text());
+            if (!balanca_ativa)
+                Venda_Produto.qtde = TextoParaValor(edtqtde->text());
             CarregarProdutoItem(codigo, 0);
             if (limitePrecoPermite(recusa))
                 IncluirItemVenda();
@@ -890,7 +904,7 @@ void Tfrmprinc::btedtcomplementosClick()
 {
     DataSet& venda = tblvenda();
     if (venda.IsEmpty() || venda.RecNo() <= 0) {
-        avisar(QStringLiteral("Não foi selecionado ítem para da venda para complementar !"));
+        avisar(QStringLiteral("Não foi selecionado ítem da venda para complementar !"));
     } else if (venda.FieldByName(QStringLiteral("Tipo_Produto")).AsInteger() > 1) {
         avisar(QStringLiteral("O produto não pode ser complementado !!"));
     } else {

@@ -1,5 +1,6 @@
 #include "pos/uqrsangria.h"
 
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/ProgramFolder.h"
@@ -48,9 +49,8 @@ Tqrsangria::Tqrsangria(bool sangria, const QString& qrforma, const QString& qrva
                     sangria ? QStringLiteral("COMPROVANTE DE SANGRIA DE CAIXA")
                             : QStringLiteral("COMPROVANTE DE SUPRIMENTO DE CAIXA"),
                     20, true, Qt::AlignHCenter | Qt::AlignTop));
-    const QDateTime agora = Clock::now();
-    corpo.add(Texto(QStringLiteral("data"), {0, 60, kLarguraA4, 18},
-                    QStringLiteral("Data.: ") + agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), 14, false));
+    corpo.add(
+        Texto(QStringLiteral("data"), {0, 60, kLarguraA4, 18}, QStringLiteral("Data.: ") + AgoraImpresso(), 14, false));
     corpo.add(Texto(QStringLiteral("lbforma"), {0, 90, 200, 18}, QStringLiteral("Forma de pagamento:"), 14, true));
     corpo.add(Texto(QStringLiteral("qrforma"), {200, 90, 518, 18}, qrforma, 14, false));
     corpo.add(Texto(QStringLiteral("lbvalor"), {0, 120, 200, 18}, QStringLiteral("Valor R$:"), 14, true));

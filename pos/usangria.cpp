@@ -1,5 +1,6 @@
 #include "pos/usangria.h"
 
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/DailyLog.h"
@@ -392,7 +393,7 @@ QStringList Tfrmsangria::LinhasComprovante(bool sangria, const QString& data, co
             linhaUsuario("Operador :", login.Usuario_secundario_codigo, login.Usuario_secundario_nome),
             linhaUsuario("Logado   :", login.Usuario_principal_codigo, login.Usuario_principal_Nome),
             traco,
-            (sangria ? QStringLiteral("Data   : ") : QStringLiteral("Data  : ")) + data + QStringLiteral(" T ") + hora,
+            (sangria ? QStringLiteral("Data   : ") : QStringLiteral("Data  : ")) + data + u' ' + hora,
             (sangria ? QStringLiteral("Forma  : ") : QStringLiteral("Forma : ")) + forma,
             (sangria ? QStringLiteral("Valor  : ") : QStringLiteral("Valor : ")) + valor,
             QString(),
@@ -411,7 +412,7 @@ void Tfrmsangria::imprimirComprovante(bool sangria, const QString& forma, const 
     if (!s.ImprimirTextoComCabecalho)
         return;
     const int largura = s.LarguraImpressora ? s.LarguraImpressora(QString(), QString()) : 48;
-    const QDateTime agora = Clock::now();
+    const QDateTime agora = HoraDaLoja(Clock::now());
     s.ImprimirTextoComCabecalho(LinhasComprovante(sangria, agora.toString(QStringLiteral("dd/MM/yyyy")),
                                                   agora.toString(QStringLiteral("HH:mm:ss")), forma, valor, largura),
                                 true);

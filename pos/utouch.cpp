@@ -193,7 +193,10 @@ void Tfrmtouch::criarComponentes()
         QLabel* rotulo = noToque(ui::label(pnitemvenda, QString::fromUtf8(titulo), ""), {8, topo, 150, 17}, 12,
                                  Qt::AlignLeft | Qt::AlignVCenter);
         ui::setTone(*rotulo, ui::Tone::Muted);
-        valores << noToque(ui::label(pnitemvenda, FormataQtde(0).trimmed(), nome), {160, topo, 143, 17}, 13);
+        // The quantity in three decimals, money in two.
+        const QString zero =
+            QLatin1String(nome) == QLatin1String("lb_qtde") ? FormataQtde(0).trimmed() : FormataValor(0).trimmed();
+        valores << noToque(ui::label(pnitemvenda, zero, nome), {160, topo, 143, 17}, 13);
         ui::setTone(*valores.back(), ui::Tone::Navy);
         topo += 17;
     }
@@ -678,7 +681,7 @@ void Tfrmtouch::VenderProdutoTouch(const QString& codigo)
             if (!fixo.rows.empty())
                 produto = std::move(fixo);
             for (QLabel* l : {lb_vlbruto_unit, lb_desconto_percentual, lb_total_Bruto})
-                l->setText(FormataQtde(0).trimmed());
+                l->setText(FormataValor(0).trimmed());
             lb_qtde->setText(FormataQtde(1).trimmed());
         }
     }
@@ -718,9 +721,10 @@ void Tfrmtouch::VenderProdutoTouch(const QString& codigo)
 
 void Tfrmtouch::LimparItemTouch()
 {
-    for (QLabel* l : {lb_qtde, lb_vlbruto_unit, lb_total_Bruto, lb_desconto_percentual, lb_desconto_valor,
-                      lb_vl_liquido_unit, lb_vl_liquido_total})
-        l->setText(FormataQtde(0).trimmed());
+    lb_qtde->setText(FormataQtde(0).trimmed());
+    for (QLabel* l : {lb_vlbruto_unit, lb_total_Bruto, lb_desconto_percentual, lb_desconto_valor, lb_vl_liquido_unit,
+                      lb_vl_liquido_total})
+        l->setText(FormataValor(0).trimmed());
     edtref->clear();
 }
 
@@ -799,12 +803,11 @@ void Tfrmtouch::operadorDoPainel(QChar operador)
         edtref->clear();
         return;
     }
-    auto qtde = [](double v) { return FormataQtde(v).trimmed(); };
     auto dinheiro = [](double v) { return FormataValor(v).trimmed(); };
     auto descontos = [&] {
         const double u = valor(lb_vlbruto_unit);
-        lb_desconto_valor->setText(qtde(u * valor(lb_desconto_percentual) / 100));
-        lb_vl_liquido_unit->setText(qtde(u - valor(lb_desconto_valor)));
+        lb_desconto_valor->setText(dinheiro(u * valor(lb_desconto_percentual) / 100));
+        lb_vl_liquido_unit->setText(FormataPreco(u - valor(lb_desconto_valor)));
         lb_vl_liquido_total->setText(dinheiro(valor(lb_qtde) * valor(lb_vl_liquido_unit)));
     };
     switch (operador.unicode()) {
@@ -814,16 +817,16 @@ void Tfrmtouch::operadorDoPainel(QChar operador)
         lb_vl_liquido_total->setText(dinheiro(valor(lb_qtde) * valor(lb_vl_liquido_unit)));
         break;
     case '=':
-        lb_vlbruto_unit->setText(FormataTextoQtde(t).trimmed());
+        lb_vlbruto_unit->setText(FormataPreco(TextoParaValor(t)));
         lb_total_Bruto->setText(dinheiro(valor(lb_qtde) * valor(lb_vlbruto_unit)));
         descontos();
         break;
     case '-':
-        lb_desconto_percentual->setText(FormataTextoQtde(t).trimmed());
+        lb_desconto_percentual->setText(FormataTextoValor(t).trimmed());
         descontos();
         break;
     case '/':
-        lb_total_Bruto->setText(FormataValor4(TextoParaValor(t)).trimmed());
+        lb_total_Bruto->setText(dinheiro(TextoParaValor(t)));
         lb_vl_liquido_total->setText(lb_total_Bruto->text());
         break;
     default: break;
@@ -1018,7 +1021,7 @@ void Tfrmtouch::btdadosClick()
 {
     DataSet& venda = tblvenda();
     if (venda.IsEmpty() || venda.FieldByName(QStringLiteral("item_na_venda")).AsInteger() <= 0) {
-        avisar(QStringLiteral("Não foi selecionado ítem para da venda para complementar !"));
+        avisar(QStringLiteral("Não foi selecionado ítem da venda para complementar !"));
     } else {
         const int tipo = venda.FieldByName(QStringLiteral("Tipo_Produto")).AsInteger();
         if (tipo != 0 && tipo != 1)

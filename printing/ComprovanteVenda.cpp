@@ -29,7 +29,7 @@ QStringList LinhasCliente(const Linha& c, int w)
     out << LinhaOperador();
     if (c.inteiro("codigo_func") > 0)
         out << QStringLiteral("Vendedor..:") + QString::number(c.inteiro("codigo_func")) + u' ' + c.texto("nome_func");
-    out << QStringLiteral("Emitido em:") + c.data("data") + u' ' + c.hora("hora");
+    out << QStringLiteral("Emitido em:") + c.momento("data", "hora");
     out << QStringLiteral("Cliente...:") + QString::number(c.inteiro("codigo")) + u' ' + c.texto("nome");
     out << LinhasEnderecoCliente(c, w);
     return out;

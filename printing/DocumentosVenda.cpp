@@ -147,7 +147,7 @@ void ImprimirComVias(const QStringList& linhas, const QString& documento)
         return;
     for (int n = 2;; ++n) {
         ImprimirTextoComCabecalho(linhas, true);
-        if (!Pergunta(QStringLiteral("Imprimir a ") + QString::number(n) + QStringLiteral("º via do ") + documento
+        if (!Pergunta(QStringLiteral("Imprimir a ") + QString::number(n) + QStringLiteral("ª via do ") + documento
                       + QStringLiteral(" ?!")))
             return;
     }
@@ -169,8 +169,7 @@ QStringList LinhasOrcamento(int numero)
         return {};
     const Linha p = r.linha();
     QStringList out;
-    out << QStringLiteral("Nro.......:") + Numero6(p)
-        << QStringLiteral("Emitido em:") + p.data("data") + QStringLiteral("    Hora ") + p.hora("hora")
+    out << QStringLiteral("Nro.......:") + Numero6(p) << QStringLiteral("Emitido em:") + p.momento("data", "hora")
         << QStringLiteral("Cliente...:") + QString::number(p.inteiro("codigo")) + u' ' + p.texto("nome_cliente");
     if (!p.texto("id2").isEmpty())
         out << QStringLiteral("Identificacao = ") + p.texto("id2");
@@ -193,13 +192,15 @@ QStringList LinhasPedidoEncomenda(int numero)
         return {};
     const Linha p = r.linha();
     QStringList out;
-    out << QStringLiteral("Nro..........:") + Numero6(p)
-        << QStringLiteral("Emitido em...:") + p.data("data") + QStringLiteral("    Hora ") + p.hora("hora")
+    out << QStringLiteral("Nro..........:") + Numero6(p) << QStringLiteral("Emitido em...:") + p.momento("data", "hora")
         << QStringLiteral("Cliente......:") + QString::number(p.inteiro("codigo")) + u' ' + p.texto("nome_cliente")
         << QStringLiteral("Fone Cliente.:") + p.texto("fone_cliente")
-        << QStringLiteral("Dt/Hr entrega:") + p.data("data_entrega") + u' ' + p.hora("hora_entrega");
-    if (!p.texto("id2").isEmpty())
-        out << QStringLiteral("Identificacao = ") + p.texto("id2");
+        << QStringLiteral("Dt/Hr entrega:") + p.momento("data_entrega", "hora_entrega");
+    // The identifier the order was given (an order given none keeps its code there).
+    const QString id = p.texto("id_pre");
+    const QString identificacao = !id.isEmpty() && id != p.texto("id1") ? id : p.texto("id2");
+    if (!identificacao.isEmpty())
+        out << QStringLiteral("Identificacao = ") + identificacao;
     out << Regra(u'=', l.w) << Expandido(CentralizaLinha(QStringLiteral("PEDIDO/ENCOMENDA "), l.e)) << Regra(u'=', l.w);
     out << ItensPre(numero, l.w);
     out << Regra(u'-', l.w)
@@ -231,7 +232,7 @@ QStringList LinhasCarne(int numero)
     const Linha c = r.linha();
     QStringList out;
     out << QStringLiteral("Nro..:") + ZerosAEsquerda(numero, 9)
-        << QStringLiteral("Emitido em:") + c.data("data") + u' ' + c.hora("hora")
+        << QStringLiteral("Emitido em:") + c.momento("data", "hora")
         << QStringLiteral("Cliente...:") + QString::number(c.inteiro("codigo")) + u' ' + c.texto("nome")
         << LinhasEnderecoCliente(c, w) << Regra(u'=', w) << LinhasTipoDeVenda(c.inteiro("tipo_de_venda"), w)
         << Expandido(CentralizaLinha(QStringLiteral("CARNE DE PAGAMENTO"), LarguraImpressoraExpandida()))
@@ -262,8 +263,7 @@ QStringList LinhasRomaneioEntrega(int numero)
     const QStringList entrega = EnderecoEntrega(c, w);
     QStringList out{TagInicializar(), Expandido(CentralizaLinha(QStringLiteral("ROMANEIO DE ENTREGA"), e)),
                     Regra(u'=', w)};
-    out << LinhasNumeroVenda(numero) << LinhaOperador()
-        << QStringLiteral("Emitido em:") + c.data("data") + u' ' + c.hora("hora")
+    out << LinhasNumeroVenda(numero) << LinhaOperador() << QStringLiteral("Emitido em:") + c.momento("data", "hora")
         << QStringLiteral("Cliente...:") + QString::number(c.inteiro("codigo")) + u' ' + c.texto("nome")
         << LinhasEnderecoCliente(c, w) << Regra(u'=', w) << LinhasTipoDeVenda(c.inteiro("tipo_de_venda"), w);
     const RowSet itens = banco().Select(
@@ -307,7 +307,7 @@ QStringList LinhasComprovanteCancelamento(int numero)
     QStringList out{Expandido(CentralizaLinha(QStringLiteral("* * * > C A N C E L A M E N T O  < * * *"), l.e)),
                     Regra(u'=', l.w)};
     out << QStringLiteral("Nro.......:") + ZerosAEsquerda(numero, 6)
-        << QStringLiteral("Emitido em:") + c.data("data") + QStringLiteral("    Hora ") + c.hora("hora")
+        << QStringLiteral("Emitido em:") + c.momento("data", "hora")
         << QStringLiteral("Cliente...:") + QString::number(c.inteiro("codigo")) + u' ' + c.texto("nome");
     const auto seNaoVazio = [&](const char* coluna, const QString& texto) {
         if (!c.texto(coluna).isEmpty())

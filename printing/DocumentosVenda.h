@@ -12,7 +12,7 @@
 #include <functional>
 
 // The quote asks "Deseja imprimir o orçamento ?!" and, after each copy,
-// "Imprimir a <n>º via do orçamento ?!" (n from 2) until declined; the order
+// "Imprimir a <n>ª via do orçamento ?!" (n from 2) until declined; the order
 // the same with "pedido/encomenda".
 void ImprimirOrcamento(int numero);
 void ImprimirPedidoEncomenda(int numero);

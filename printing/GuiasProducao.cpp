@@ -1,6 +1,7 @@
 #include "printing/GuiasProducao.h"
 
 #include "core/Clock.h"
+#include "core/HoraDaLoja.h"
 #include "core/ComputerName.h"
 #include "core/DailyLog.h"
 #include "core/Database.h"
@@ -167,7 +168,7 @@ void LinhasComanda(TGuia_Producao& g, qlonglong numero, qlonglong pedido)
         const Linha primeiro(&itens, &itens.rows.front());
         const QDateTime quando =
             primeiro.nulo("data_hora_pedido") ? Clock::now() : primeiro.valor("data_hora_pedido").toDateTime();
-        out << QStringLiteral("Data/Hora :") + quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        out << QStringLiteral("Data/Hora :") + DataHoraImpressa(quando);
         if (primeiro.inteiro("vendedor") > 0)
             out << QStringLiteral("Garcom....:") + QString::number(primeiro.inteiro("vendedor")) + u' '
                        + primeiro.texto("nome_garcom");
@@ -194,8 +195,8 @@ void LinhasVenda(TGuia_Producao& g, qlonglong numero)
     const QString tipo = NomeTipoMovimento(c.inteiro("tipo_de_venda"), 0);
     QStringList& out = g.linhas;
     out << Titulo(g, w, e) << CentralizaLinha(tipo, w) << Regra(u'-', w);
-    out << QStringLiteral("Cupom Nr...:") + QString::number(numero) + QStringLiteral(" Dt/Hr.:") + c.data("data") + u' '
-               + c.hora("hora");
+    out << QStringLiteral("Cupom Nr...:") + QString::number(numero) + QStringLiteral(" Dt/Hr.:")
+               + c.momento("data", "hora");
     out << LinhaOperadorGuia();
     if (!c.nulo("nfce_numero") && c.inteiro("nfce_numero") != 0)
         out << QStringLiteral("NFCe Nr....:") + c.texto("nfce_numero");
@@ -239,8 +240,8 @@ void LinhasPre(TGuia_Producao& g, qlonglong numero)
     out << Titulo(g, w, e) << CentralizaLinha(NomeTipoMovimento(TipoMovimentoDoPre(p.inteiro("tipo_movimento")), 0), w)
         << Regra(u'-', w);
     out << QStringLiteral("Pre codigo...:") + p.texto("id1")
-        << QStringLiteral("Dt/Hr........:") + p.data("data") + u' ' + p.hora("hora")
-        << QStringLiteral("Dt/Hr entrega:") + p.data("data_entrega") + u' ' + p.hora("hora_entrega")
+        << QStringLiteral("Dt/Hr........:") + p.momento("data", "hora")
+        << QStringLiteral("Dt/Hr entrega:") + p.momento("data_entrega", "hora_entrega")
         << QStringLiteral("Cliente......:") + QString::number(p.inteiro("codigo")) + u' ' + p.texto("nome_cliente")
         << QStringLiteral("Fone Cliente.:") + p.texto("fone_cliente");
     out << LinhaOperadorGuia() << LinhaTicket(g) << Observacoes(p) << Regra(u'=', w) << Regra(u'-', w);

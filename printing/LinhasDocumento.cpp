@@ -1,5 +1,7 @@
 #include "printing/LinhasDocumento.h"
 
+#include "core/HoraDaLoja.h"
+
 #include "core/Database.h"
 #include "core/NumberText.h"
 #include "core/SettingsRow.h"
@@ -41,6 +43,18 @@ QString Linha::hora(const char* coluna) const
 {
     const QTime t = valor(coluna).toTime();
     return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+QString Linha::momento(const char* colunaData, const char* colunaHora) const
+{
+    const QVariant d = valor(colunaData);
+    const QDate dia = d.typeId() == QMetaType::QDateTime ? d.toDateTime().date() : d.toDate();
+    if (!dia.isValid())
+        return {};
+    const QTime hora = valor(colunaHora).toTime();
+    if (!hora.isValid())
+        return dia.toString(QStringLiteral("dd/MM/yyyy"));
+    return DataHoraImpressa(QDateTime(dia, hora));
 }
 
 Registro LerRegistro(const QString& sql, const SqlParams& params)

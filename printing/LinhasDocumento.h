@@ -31,6 +31,9 @@ public:
     int inteiro(const char* coluna) const { return valor(coluna).toInt(); }
     QString data(const char* coluna) const;
     QString hora(const char* coluna) const;
+    // The moment of a date column and a time column as every printed time
+    // reads: "dd/MM/yyyy HH:mm:ss" in the shop's legal time (HoraDaLoja.h).
+    QString momento(const char* colunaData, const char* colunaHora) const;
 
 private:
     const RowSet* rs_ = nullptr;

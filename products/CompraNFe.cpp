@@ -40,6 +40,9 @@ CompraNFe LerCompraNFe(qvfiscal::TQvNFe& nfe, const std::string& texto)
     c.xml = texto;
     if (!nfe.NotasFiscais().LoadFromString(texto) || nfe.NotasFiscais().Count() == 0)
         return recusa(c, RecusaCompraNFe::NaoENota, "o arquivo não contém uma NF-e");
+    // The file is archived as it came: it must be the one note checked.
+    if (nfe.NotasFiscais().Count() > 1)
+        return recusa(c, RecusaCompraNFe::NaoAutorizada, "o arquivo contém mais de uma NF-e");
     qvfiscal::NotaFiscal& nota = nfe.NotasFiscais().Items(0);
     const qvfiscal::TNFe& n = nota.NFe();
     c.chave = Q(n.procNFe.chNFe).trimmed();

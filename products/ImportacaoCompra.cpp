@@ -267,6 +267,7 @@ ImportacaoCompra ImportarCompraNFe(const QString& arquivo, bool silencioso)
         return r;
     const QByteArray bytes = f.readAll();
     CompraNFe c = LerCompraNFe(nfe, bytes.toStdString());
+    r.nota = c.recusa != RecusaCompraNFe::NaoENota;
     if (c.recusa == RecusaCompraNFe::NaoVerificada)
         c = confirmadaNaSefaz(nfe, bytes.toStdString());
     if (!c.aceita()) {

@@ -31,6 +31,7 @@ struct ImportacaoCompra {
     ResultadoImportacao resultado = ResultadoImportacao::Recusada;
     int numero = 0;
     QString motivo; // why it was refused (empty when there was no file)
+    bool nota = false; // the file held an NF-e: a refusal is about the note, not the file
     QString aviso; // what was said of an imported note (installments that miss the total)
 };
 

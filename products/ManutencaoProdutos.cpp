@@ -9,6 +9,7 @@
 #include "core/MakerWebServices.h"
 #include "core/NumberText.h"
 #include "core/ProcessMemory.h"
+#include "core/PrivateFiles.h"
 #include "core/ProductLookups.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QSaveFile>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -310,29 +312,27 @@ void GravaListaContabil(const QString& arquivo)
             p.value(13).toDouble() > 0 ? dinheiro(p.value(13)) : dinheiro(cfg.value(QStringLiteral("PIS_Aliquota")));
         const QString cofins =
             p.value(14).toDouble() > 0 ? dinheiro(p.value(14)) : dinheiro(cfg.value(QStringLiteral("COFINS_Aliquota")));
-        const QStringList campos{t(1).trimmed(),
-                                 t(2),
-                                 t(3).trimmed(),
-                                 t(4),
-                                 dinheiro(p.value(5)),
-                                 dinheiro(p.value(6)),
-                                 t(7),
-                                 t(8),
-                                 cfop,
-                                 cst,
-                                 dinheiro(p.value(12)),
-                                 cstPis,
-                                 pis,
-                                 cofins,
-                                 t(15)};
+        // The texts typed into the catalogue go out guarded: a spreadsheet
+        // would run a cell starting with "=", "+", "-" or "@" as a formula.
+        // The amounts are the program's own figures.
+        const QStringList textos{t(1).trimmed(), t(2), t(3).trimmed(), t(4)};
+        const QStringList valores{dinheiro(p.value(5)), dinheiro(p.value(6))};
+        const QStringList fiscais{t(7), t(8), cfop, cst};
         QString linha;
-        for (const QString& campo : campos)
+        for (const QString& campo : textos)
+            linha += CampoCSVSeguro(campo) + u';';
+        for (const QString& campo : valores)
             linha += CampoCSV(campo) + u';';
+        for (const QString& campo : fiscais)
+            linha += CampoCSVSeguro(campo) + u';';
+        linha += CampoCSV(dinheiro(p.value(12))) + u';' + CampoCSVSeguro(cstPis) + u';' + CampoCSV(pis) + u';'
+                 + CampoCSV(cofins) + u';' + CampoCSVSeguro(t(15)) + u';';
         linhas << linha;
     }
-    QFile f(arquivo);
+    // The shop's prices and tax data: the owner's only, as the grid exports.
+    QSaveFile f(arquivo);
     const QByteArray bytes = encodeWindows1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!PrivateFiles::open(f, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
 }
 

@@ -4,6 +4,7 @@
 #include "core/SqlLiteral.h"
 #include "core/ui/ModalDialogs.h"
 #include "products/JanelaProdutos.h"
+#include "core/TextRoutines.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -79,9 +80,10 @@ QString FiltroPalavras(const QString& padrao, const QStringList& colunas)
     return QStringLiteral("(") + partes.join(QStringLiteral(" or ")) + QStringLiteral(")");
 }
 
-void PesquisaIncremental(DataSet& dados, const QString& texto, const QString& filtroBase, const QStringList& chaves,
+void PesquisaIncremental(DataSet& dados, const QString& digitado, const QString& filtroBase, const QStringList& chaves,
                          const QStringList& colunas, bool desdeOFiltroBase)
 {
+    const QString texto = TextoDigitadoNaBusca(digitado);
     if (texto.isEmpty()) {
         aplicaFiltro(dados, filtroBase);
         dados.First();

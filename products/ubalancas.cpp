@@ -1,5 +1,6 @@
 #include "products/ubalancas.h"
 
+#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/DailyLog.h"
@@ -17,6 +18,7 @@
 #include "platform/report/PrintJob.h"
 #include "platform/report/ReportItems.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/sound/Sound.h"
 #include "products/CabecalhoLoja.h"
 #include "products/CodigosInternos.h"
 #include "products/JanelaProdutos.h"
@@ -172,7 +174,9 @@ ExportacaoBalanca ExportaBalanca(ModeloCargaBalanca modelo, const QString& pasta
             r.value(4).toString() == QLatin1String("KG") ? TipoVendaBalanca::tpvPeso : TipoVendaBalanca::tpvUnidade;
         item.Codigo = balanca;
         item.Descricao = r.value(3).toString();
-        item.ValorVenda = precoAtual(codigo, r.value(5).toDouble(), agora);
+        // The files carry whole cents: a price kept with more figures is
+        // rounded as every amount is.
+        item.ValorVenda = ArredondaABNT(precoAtual(codigo, r.value(5).toDouble(), agora), 2);
         item.Validade = r.value(6).toInt();
         e.itens.append(item);
     }
@@ -248,6 +252,13 @@ bool Tfrmbalancas::btexportarClick()
         e = ExportaBalanca(static_cast<ModeloCargaBalanca>(modelo), pasta);
         barra->setValue(barra->maximum());
         GravarConfigBalanca({pasta, modelo});
+    } catch (const ItensForaDoLeiaute& ex) {
+        // Every product that does not fit, in a list that scrolls, and that
+        // nothing was written.
+        currentSound().beep();
+        MostraAlerta2(QStringLiteral("Produtos que não cabem no arquivo da balança %1:").arg(ex.modelo),
+                      QStringLiteral("Nenhum arquivo foi gerado !"), ex.itens, 0);
+        return false;
     } catch (const std::exception& ex) {
         Aviso(QString::fromUtf8(ex.what()));
         return false;

@@ -48,7 +48,7 @@ Tfrmbuscacompras::Tfrmbuscacompras(QWidget* parent) : QDialog(parent, kJanelaPro
     dbgriditens->setGeometry(16, 338, 968, 236);
     dbgriditens->setFocusPolicy(Qt::NoFocus);
     auto* compras = new GradeColunas(&tblcompra(), ColunasDasCompras(), this);
-    compras->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Razãop Social  do Emitente", 220); };
+    compras->aoTerColunas = [](QTableView& g) { GradeColunas::largura(g, "Razão Social do Emitente", 220); };
     compras->mostraEm(*dbgridcompras);
     auto* itens = new GradeColunas(&tblcompra1(),
                                    {{"item", "Ítem"},

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -326,6 +327,15 @@ bool Tfrmcadprod::eventFilter(QObject* watched, QEvent* event)
             SaiCampo();
         return false;
     }
+    if (event->type() == QEvent::FocusIn && watched == edtbarra) {
+        // The barcode is reached by ENTER unselected, the cursor at its end:
+        // a key pressed next does not wipe the product's code.
+        QTimer::singleShot(0, edtbarra, [e = edtbarra] {
+            e->deselect();
+            e->end(false);
+        });
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* k = static_cast<QKeyEvent*>(event);
@@ -389,7 +399,15 @@ void Tfrmcadprod::FormActivate()
     if (!produto_codigo.isEmpty()
         && (!t.Active() || t.IsEmpty() || t.FieldByName(QStringLiteral("codigo")).AsString() != produto_codigo))
         LocalizaProdutoPorCodigo(produto_codigo);
-    edtqtde->setReadOnly(!SistemaSettings(dm().dbdados).get(SistemaField::PRODUTOS_Alterar_Qtde_Manual));
+    // The stock is typed here only where the shop allows it; otherwise the
+    // field shows it greyed and ENTER passes over it.
+    const bool estoqueManual = SistemaSettings(dm().dbdados).get(SistemaField::PRODUTOS_Alterar_Qtde_Manual);
+    edtqtde->setReadOnly(!estoqueManual);
+    edtqtde->setEnabled(estoqueManual);
+    edtqtde->setToolTip(estoqueManual ? QString()
+                                      : QString::fromUtf8("O estoque muda pelas vendas, compras e contagens; digitá-lo "
+                                                          "aqui depende de \"Permitir ao usuário alterar a quantidade "
+                                                          "de estoque\" (Configurações, Diversas)."));
     LimpaCampos();
     cbtipo->setCurrentIndex(0);
     edtcustoadd->setText(valorTexto(0));
@@ -407,9 +425,9 @@ void Tfrmcadprod::FormActivate()
         edtdescricao->setText(texto("descricao"));
         edtun->setText(texto("un"));
         edtmarca->setText(texto("marca"));
-        edtcusto->setText(qtdeTexto(numero("custo")));
-        edtvenda->setText(qtdeTexto(numero("venda")));
-        edtvlminimo->setText(qtdeTexto(numero("valor_minimo_de_venda")));
+        edtcusto->setText(FormataPreco(numero("custo")));
+        edtvenda->setText(FormataPreco(numero("venda")));
+        edtvlminimo->setText(FormataPreco(numero("valor_minimo_de_venda")));
         if (numero("custo") > 0)
             edtmargem->setText(valorTexto((numero("venda") - numero("custo")) / numero("custo") * 100));
         edtncm->setText(texto("ncm"));
@@ -444,9 +462,9 @@ void Tfrmcadprod::CarregaProduto(bool completo)
     edtmarca->setText(texto("marca"));
     const double custo = numero("custo");
     const double venda = numero("venda");
-    edtcusto->setText(qtdeTexto(custo));
-    edtvenda->setText(qtdeTexto(venda));
-    edtvlminimo->setText(qtdeTexto(numero("valor_minimo_de_venda")));
+    edtcusto->setText(FormataPreco(custo));
+    edtvenda->setText(FormataPreco(venda));
+    edtvlminimo->setText(FormataPreco(numero("valor_minimo_de_venda")));
     edtmargem->setText(custo > 0 ? valorTexto((venda - custo) / custo * 100) : QString());
     edtqtde->setText(qtdeTexto(numero("qtde")));
     qtdeCarregada_ = edtqtde->text();
@@ -468,7 +486,7 @@ void Tfrmcadprod::CarregaProduto(bool completo)
     cbcomplemento->setCurrentIndex(std::clamp(t.FieldByName(QStringLiteral("Tipo_Produto")).AsInteger(), 0, 2));
     if (completo) {
         cbtipo->setCurrentIndex(std::clamp(t.FieldByName(QStringLiteral("tipo_operacao_produto")).AsInteger(), 0, 3));
-        edtcustoadd->setText(qtdeTexto(numero("custo_add")));
+        edtcustoadd->setText(FormataPreco(numero("custo_add")));
     }
     MostraComposicao();
 }
@@ -495,11 +513,11 @@ void Tfrmcadprod::SaiCustoOuMargem()
 {
     const double custo = valor(edtcusto);
     const double margem = valor(edtmargem);
-    edtcusto->setText(qtdeTexto(custo));
+    edtcusto->setText(FormataPreco(custo));
     edtmargem->setText(qtdeTexto(margem));
-    edtvenda->setText(qtdeTexto(valor(edtvenda)));
+    edtvenda->setText(FormataPreco(valor(edtvenda)));
     if (custo > 0)
-        edtvenda->setText(qtdeTexto(custo + custo * margem / 100));
+        edtvenda->setText(FormataPreco(custo + custo * margem / 100));
     else
         edtmargem->setText(qtdeTexto(0));
     edtqtde->setText(qtdeTexto(valor(edtqtde)));
@@ -509,9 +527,9 @@ void Tfrmcadprod::SaiCampo()
 {
     const double custo = valor(edtcusto);
     const double venda = valor(edtvenda);
-    edtcusto->setText(qtdeTexto(custo));
-    edtvenda->setText(qtdeTexto(venda));
-    edtvlminimo->setText(qtdeTexto(valor(edtvlminimo)));
+    edtcusto->setText(FormataPreco(custo));
+    edtvenda->setText(FormataPreco(venda));
+    edtvlminimo->setText(FormataPreco(valor(edtvlminimo)));
     edtmargem->setText(valorTexto(custo > 0 ? (venda - custo) / custo * 100 : 0));
     if (!edtqtde->text().isEmpty())
         edtqtde->setText(qtdeTexto(valor(edtqtde)));
@@ -716,13 +734,13 @@ void Tfrmcadprod::btprevisaoClick()
     d.simplesNacional = ConfignfSettings(dm().dbdados).get(ConfignfField::modalidade) == 0;
     d.omitirIcmsEfetivo = PathSettings(dm().dblocal).get(PathField::Omitir_ICMS_Efetivo);
     const std::optional<PrevisaoTributos> p = CalculaPrevisaoTributos(d, PadroesTributarios::doBanco(dm().dbdados));
-    edt_cofins->setText(qtdeTexto(p->cofins));
-    edt_pis->setText(qtdeTexto(p->pis));
-    edticms->setText(qtdeTexto(p->icms));
-    edttotal->setText(qtdeTexto(p->total));
+    edt_cofins->setText(valorTexto(p->cofins));
+    edt_pis->setText(valorTexto(p->pis));
+    edticms->setText(valorTexto(p->icms));
+    edttotal->setText(valorTexto(p->total));
     edtmargemadd->setText(valorTexto(p->margem));
     if (!edtcustoadd->text().isEmpty())
-        edtcustoadd->setText(qtdeTexto(d.custo_add));
+        edtcustoadd->setText(FormataPreco(d.custo_add));
     MostraPrevisao(true);
 }
 

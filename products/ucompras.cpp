@@ -24,13 +24,13 @@
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
-#include "nfe55/ImpressaoDANFe.h"
 #include "payments/udmfiscal.h"
 #include "platform/report/PrintJob.h"
 #include "platform/sound/Sound.h"
 #include "products/Compras.h"
 #include "products/DistribuicaoCompras.h"
 #include "products/FiltroTeclas.h"
+#include "products/GanchosDosProdutos.h"
 #include "products/ImportacaoCompra.h"
 #include "products/ubuscaprod.h"
 #include "products/ProductTables.h"
@@ -93,12 +93,12 @@ const GradeColunas::Colunas kColunasCompras = {
     {"emissao", "Dt.Emissão"},
     {"ICMS_VlNF", "Valor da NFe R$"},
     {"cnpj", "CNPJ"},
-    {"nome", "Razãop Social  do Emitente"},
+    {"nome", "Razão Social do Emitente"},
     {"fantasia", "Nome Fantasia do emitente"},
     {"cep", "CEP"},
     {"endereco", "Endereço"},
     {"nro", "Número"},
-    {"complemento", "Commplemento"},
+    {"complemento", "Complemento"},
     {"bairro", "Bairro"},
     {"cidade", "Cidade"},
     {"uf", "UF"},
@@ -164,7 +164,7 @@ void Tfrmcompras::montaColunasEdicao()
         return QColor(Qt::darkBlue);
     };
     modeloCompras_->aoTerColunas = [](QTableView& g) {
-        GradeColunas::largura(g, "Razãop Social  do Emitente", 220);
+        GradeColunas::largura(g, "Razão Social do Emitente", 220);
         GradeColunas::largura(g, "Nome Fantasia do emitente", 160);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutCompras)));
     };
@@ -219,7 +219,7 @@ void Tfrmcompras::montaColunasLancadas()
 {
     modeloComprasB_ = new GradeColunas(&compra_, kColunasCompras, this);
     modeloComprasB_->aoTerColunas = [](QTableView& g) {
-        GradeColunas::largura(g, "Razãop Social  do Emitente", 220);
+        GradeColunas::largura(g, "Razão Social do Emitente", 220);
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutComprasB)));
     };
     modeloComprasB_->mostraEm(*dbgridcomprasb);
@@ -676,6 +676,7 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
     const bool automatico = PathSettings(dm().dblocal).get(PathField::COMPRA_Cadastrar_Produtos_Automatico);
     int ultima = 0;
     QString motivo; // why the last file was refused
+    bool nota = false; // and whether it held an NF-e
     // One file's import and its matches; false when nothing was imported.
     const auto importa = [&](const QString& arquivo, bool mostrar) {
         const auto etapa = [&](const QString& texto) {
@@ -685,6 +686,7 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
         etapa(S("Carregando o XML..."));
         const ImportacaoCompra r = ImportarCompraNFe(arquivo);
         motivo = r.motivo;
+        nota = r.nota;
         if (r.resultado != ResultadoImportacao::Importada)
             return r.resultado;
         ultima = r.numero;
@@ -713,7 +715,9 @@ void Tfrmcompras::ImportarArquivos(const QStringList& arquivos)
             // needs no more words.
             if (importa(arquivos.front(), true) == ResultadoImportacao::Recusada) {
                 progresso(QString());
-                const QString texto = S("O arquivo XML não foi selecionado ou não é um arquivo XML válido !");
+                // A note refused is said as what it is, not as a bad file.
+                const QString texto = nota ? S("A NF-e não foi importada !")
+                                           : S("O arquivo XML não foi selecionado ou não é um arquivo XML válido !");
                 if (motivo.isEmpty()) {
                     aviso(texto);
                 } else {
@@ -1114,7 +1118,7 @@ void Tfrmcompras::btdanfeClick(bool lancadas)
         if (texto.isEmpty() || !nfe.NotasFiscais().LoadFromString(texto.toStdString())
             || nfe.NotasFiscais().Count() == 0)
             return;
-        ImprimirDANFENFe(false);
+        ImprimirDANFeCompra();
     } catch (const std::exception& e) {
         aviso(QString::fromUtf8(e.what()));
     }

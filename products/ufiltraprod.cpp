@@ -10,6 +10,7 @@
 #include "products/JanelaProdutos.h"
 #include "products/ubuscalinhas.h"
 #include "core/ui/kit/Fields.h"
+#include "core/TextRoutines.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ const QString kBase = QStringLiteral("apagado<>true");
 // " and <coluna> like '%<texto>%'" for a typed text, nothing for none.
 QString contem(const char* coluna, const QLineEdit* e)
 {
-    const QString t = e->text().trimmed();
+    const QString t = TextoDigitadoNaBusca(e->text()).trimmed();
     if (t.isEmpty())
         return QString();
     return QStringLiteral(" and %1 like %2").arg(QLatin1String(coluna), SqlLiteral::text(u'%' + t + u'%'));
@@ -118,8 +119,8 @@ QString Tfrmfiltraprod::filtro() const
         pecas += QStringLiteral(" and balanca<>true");
     if (cbestoque->isChecked())
         pecas += QStringLiteral(" and qtde>0");
-    if (!edtncm->text().trimmed().isEmpty())
-        pecas += QStringLiteral(" and ncm=") + SqlLiteral::text(edtncm->text().trimmed());
+    if (const QString ncm = TextoDigitadoNaBusca(edtncm->text()).trimmed(); !ncm.isEmpty())
+        pecas += QStringLiteral(" and ncm=") + SqlLiteral::text(ncm);
     // A CEST cleared on the editor is stored empty: empty counts as none.
     if (rgcest->itemIndex() == 1)
         pecas += QStringLiteral(" and coalesce(cest,'')=''");

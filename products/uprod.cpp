@@ -60,19 +60,6 @@ TelasDoCadastro& telasDoCadastro()
     return telas;
 }
 
-ListaDeGanchos GanchosDosProdutos()
-{
-    const TelasDoCadastro& t = telasDoCadastro();
-    return {
-        {QStringLiteral("telasDoCadastro().ExportarBalancas"), bool(t.ExportarBalancas)},
-        {QStringLiteral("telasDoCadastro().ExportarTerminais"), bool(t.ExportarTerminais)},
-        {QStringLiteral("telasDoCadastro().BlocoH"), bool(t.BlocoH)},
-        {QStringLiteral("telasDoCadastro().HistoricoProduto"), bool(t.HistoricoProduto)},
-        {QStringLiteral("telasDoCadastro().Promocao"), bool(t.Promocao)},
-        {QStringLiteral("telasDoCadastro().TodasPromocoes"), bool(t.TodasPromocoes)},
-    };
-}
-
 const QString Tfrmprod::kLayoutProdutos = QStringLiteral("gridprodcad.cnf");
 const QString Tfrmprod::kLayoutKit = QStringLiteral("gridprodkit.cnf");
 const QString Tfrmprod::kLayoutEstoques = QStringLiteral("gridprodestoques.cnf");

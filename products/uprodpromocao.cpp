@@ -21,6 +21,7 @@
 #include "products/ucadprod.h"
 #include "products/upromocao.h"
 #include "core/ui/kit/Fields.h"
+#include "core/TextRoutines.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -132,7 +133,7 @@ void Tfrmprodpromocao::abre(int numero)
 {
     DataSet& d = q();
     d.Close();
-    const QString texto = edtbusca->text();
+    const QString texto = TextoDigitadoNaBusca(edtbusca->text());
     if (texto.isEmpty()) {
         d.SetSQL(kColunasPromocao + kOrdem);
     } else {

@@ -1,5 +1,6 @@
 #include "products/upromocoes.h"
 
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/DataSet.h"
 #include "core/DisplayDataSet.h"
@@ -103,7 +104,7 @@ qvreport::PageDocument Listagem(DataSet& q)
                                 QString::fromUtf8(c.titulo), 9, true,
                                 (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
     cab.add(qvreport::Traco(138, largura));
-    const QString emitido = Clock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QString emitido = AgoraImpresso();
     cab.beforePrint = [&report, emitido](Band& b, bool&) {
         b.item(QStringLiteral("pagina")).text = QStringLiteral("Página: ") + QString::number(report.pageNumber())
                                                 + QStringLiteral("\nEmitido em ") + emitido;

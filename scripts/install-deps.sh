@@ -28,8 +28,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The ICP-Brasil chain the program carries, from the ITI's repository (only
-# when the tree has none yet; without the network the build carries none and
-# says so here).
+# The ICP-Brasil chain the program carries, refreshed from the ITI's
+# repository where it is reachable (the tree ships one: without the network
+# it stays as it is).
 "$(dirname "$0")/fetch-icp-brasil-chain.sh" ||
-  echo "install-deps: the ICP-Brasil chain was not fetched (see above); the program trusts the system's store only" >&2
+  echo "install-deps: the ICP-Brasil chain was not refreshed (see above)" >&2

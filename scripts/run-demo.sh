@@ -29,6 +29,11 @@ for _ in $(seq 1 100); do
 done
 cp sefaz/QvNFeServicos.ini QvNFeServicos.ini
 cp sefaz/ca.pem CA_Servidores.pem
+# The authority of the demo supplier's note (exemplos/), made when the shop
+# was seeded: the shop's CA file trusts it beside the stand-in's.
+if [ -f exemplos/ac-fornecedor-demonstracao.pem ]; then
+  cat exemplos/ac-fornecedor-demonstracao.pem >> CA_Servidores.pem
+fi
 echo 1234 | "$build/tools/qvtool/qvtool" LojaDemo "$folder" sefaz/cliente.pfx - QvNFeServicos.ini
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -106,8 +106,8 @@ PaginaBancoDados::PaginaBancoDados(Tfrmconfigdados& form) : SettingsPage(form, Q
     v->addStretch(1);
     v->addWidget(barra);
 
-    // The password is the tab's last field: ENTER saves.
-    aoEnter(edtpwserver, [this] { btsalvar->click(); });
+    // The file server's path is the tab's last field: ENTER saves.
+    aoEnter(edtcaminho_servidor_de_arquivos, [this] { btsalvar->click(); });
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, cblocal, &QCheckBox::toggle);
     connect(btdados, &QPushButton::clicked, this, [this] { edtdados->setText(SelecionaPasta(edtdados->text())); });

@@ -9,6 +9,9 @@
 #include "core/Transaction.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/kit/Style.h"
+#include "fiscal/services/AutoriaNFe.h"
+#include "payments/udmfiscal.h"
 #include "core/ui/FileDialogs.h"
 #include "platform/sound/Sound.h"
 #include "settings/SettingsPickers.h"
@@ -56,9 +59,7 @@ void PaginaEmitente::montaDados(QVBoxLayout* v)
     edtbairro = campo(g, "edtbairro", QStringLiteral("Bairro"), 6, 0, 2, 30, sem);
     edtcidade = campo(g, "edtcidade", QStringLiteral("Cidade"), 6, 2, 2, 30, sem);
     aoEnter(edtcidade, [this] { BuscarCidade(); });
-    btcidade = new QPushButton(QStringLiteral("..."), dados);
-    btcidade->setObjectName(QStringLiteral("btcidade"));
-    btcidade->setMaximumWidth(30);
+    btcidade = reticencias(dados, "btcidade");
     g->addWidget(btcidade, 7, 4);
     edtuf = campo(g, "edtuf", QStringLiteral("UF"), 6, 5, 1, 2, sem);
     maiusculas(edtuf);
@@ -79,13 +80,16 @@ void PaginaEmitente::montaCertificado(QVBoxLayout* v)
     edtserie_certificado_nfe->setToolTip(
         QString::fromUtf8("Número de série, arquivo .pfx (A1) ou token/cartão A3: pkcs11:token=...;object=... "
                           "(a senha do certificado é o PIN)"));
-    btarquivocertificado = new QPushButton(QStringLiteral("..."), cert);
-    btarquivocertificado->setObjectName(QStringLiteral("btarquivocertificado"));
-    btarquivocertificado->setMaximumWidth(30);
+    btarquivocertificado = reticencias(cert, "btarquivocertificado");
     c->addWidget(btarquivocertificado, 1, 4);
-    btcertificado = new QPushButton(QStringLiteral("Selecionar certificado para assinar NFCe"), cert);
-    btcertificado->setObjectName(QStringLiteral("btcertificado"));
+    btcertificado = botao(cert, "btcertificado", QStringLiteral("Selecionar certificado para assinar NFCe"));
+    btcertificado->setMinimumHeight(0);
     c->addWidget(btcertificado, 1, 5);
+    lbcertificado = new QLabel(cert);
+    lbcertificado->setObjectName(QStringLiteral("lbcertificado"));
+    lbcertificado->setWordWrap(true);
+    lbcertificado->hide();
+    c->addWidget(lbcertificado, 2, 1, 1, 5);
     edtsenha = campo(c, "edtsenha", QStringLiteral("Senha."), 2, 0, 1, 20, sem);
     auto* ajuda =
         new QLabel(QString::fromUtf8("A senha do certificado é necessário para certificado A1 em arquivo. Se o "
@@ -115,7 +119,7 @@ void PaginaEmitente::montaCertificado(QVBoxLayout* v)
     c->addWidget(memo, 6, 0, 1, 6);
     lbaviso_segredo = new QLabel(cert);
     lbaviso_segredo->setObjectName(QStringLiteral("lbaviso_segredo"));
-    lbaviso_segredo->setStyleSheet(QStringLiteral("color: #b00000;"));
+    ui::setTone(*lbaviso_segredo, ui::Tone::Alert);
     lbaviso_segredo->setWordWrap(true);
     lbaviso_segredo->hide();
     c->addWidget(lbaviso_segredo, 7, 0, 1, 6);
@@ -174,12 +178,51 @@ void PaginaEmitente::CarregarEmitente()
             QString::fromUtf8("A senha do certificado ou o CSC foram gravados com uma chave da loja que esta estação "
                               "não tem (arquivo qvloja.key): aparecem vazios e ficam como estão, a menos que sejam "
                               "digitados de novo."));
+    mostrarCertificado(ConferirCertificadoDigitado());
+}
+
+CertificadoConferido PaginaEmitente::ConferirCertificadoDigitado()
+{
+    // A password this workstation cannot read leaves the certificate unjudged.
+    if (edtsenha->text().isEmpty() && binder().unreadableSecrets().contains(QStringLiteral("senha")))
+        return {};
+    CertificateStoreAccess loja;
+    loja.senha = edtsenha->text();
+    const qvfiscal::TRaizesICPBrasil raizes =
+        HasDmfiscal() ? qvfiscal::RaizesICPBrasil(dmfiscal().nfce()) : qvfiscal::RaizesICPBrasil(std::string());
+    return ConferirCertificado(edtserie_certificado_nfe->text(), loja.senha, raizes, loja);
+}
+
+void PaginaEmitente::mostrarCertificado(const CertificadoConferido& c)
+{
+    QString texto;
+    if (!c.lido())
+        texto = c.erro;
+    else if (c.foraDaIcpBrasil())
+        texto = c.avisoIcpBrasil();
+    else if (!c.titular.isEmpty())
+        texto = QString::fromUtf8("Certificado de %1, válido até %2.")
+                    .arg(c.titular, c.validade.toString(QStringLiteral("dd/MM/yyyy")));
+    lbcertificado->setText(texto);
+    ui::setTone(*lbcertificado, c.lido() && !c.foraDaIcpBrasil() ? ui::Tone::Navy : ui::Tone::Alert);
+    lbcertificado->setVisible(!texto.isEmpty());
 }
 
 bool PaginaEmitente::Salvar()
 {
     if (cbmodalidade->currentIndex() < 0)
         cbmodalidade->setCurrentIndex(0);
+    // The certificate is what the notes are signed with: one that does not
+    // open is refused; one out of ICP-Brasil is stored only when confirmed.
+    const CertificadoConferido certificado = ConferirCertificadoDigitado();
+    mostrarCertificado(certificado);
+    if (!certificado.lido())
+        return recusar(certificado.erro, edtserie_certificado_nfe);
+    if (certificado.foraDaIcpBrasil()
+        && !confirmar(certificado.avisoIcpBrasil() + QString::fromUtf8(" Gravar assim mesmo ?!"))) {
+        edtserie_certificado_nfe->setFocus();
+        return false;
+    }
     if (!gravar([this] { binder().save(); }))
         return false;
     gravar([this] { registrarParceiro(); });
@@ -258,6 +301,23 @@ void PaginaEmitente::btcidadeClick()
     }
 }
 
-void PaginaEmitente::btcertificadoClick() { edtserie_certificado_nfe->setText(SelecionaCertificado()); }
+void PaginaEmitente::btcertificadoClick()
+{
+    CertificateStoreAccess loja;
+    loja.senha = edtsenha->text();
+    QString serie;
+    if (!gravar([&] { serie = SelecionaCertificado(loja); }) || serie.isEmpty())
+        return;
+    edtserie_certificado_nfe->setText(serie);
+    mostrarCertificado(ConferirCertificadoDigitado());
+}
 
-void PaginaEmitente::btarquivocertificadoClick() { edtserie_certificado_nfe->setText(AbreArquivo()); }
+void PaginaEmitente::btarquivocertificadoClick()
+{
+    const QString arquivo = AbreArquivo();
+    if (arquivo.isEmpty())
+        return;
+    edtserie_certificado_nfe->setText(arquivo);
+    mostrarCertificado(ConferirCertificadoDigitado());
+    edtsenha->setFocus();
+}

@@ -4,6 +4,7 @@
 // (`confignf`: certificate, its password, the CSC and its id, the regime).
 // Loaded once, at the window's first activation; the save registers the
 // company at the maker's registry and keeps the code it answers.
+#include "core/CertificateChecks.h"
 #include "settings/SettingsPage.h"
 
 class QComboBox;
@@ -26,9 +27,15 @@ public:
     void BuscarCidade();
     // "...": the municipality picker on the table as it is.
     void btcidadeClick();
-    // "Selecionar certificado para assinar NFCe" and its "...".
+    // "Selecionar certificado para assinar NFCe" and its "...": a cancelled
+    // pick leaves the field as it was.
     void btcertificadoClick();
     void btarquivocertificadoClick();
+
+    // The certificate typed, opened with the password typed: what the tab
+    // says of it (holder and validity, or why it cannot be used, or that it
+    // is not of ICP-Brasil).
+    CertificadoConferido ConferirCertificadoDigitado();
 
     QLineEdit *edtfantasia, *edtrazao, *edtcnpj, *edtie, *edtendereco, *edtnro, *edtcomplemento, *edtbairro, *edtcidade,
         *edtuf, *edtcep, *edtfone, *edtemail, *edtcnpj_contador, *edtserie_certificado_nfe, *edtsenha, *edttoken,
@@ -36,6 +43,7 @@ public:
     QComboBox* cbmodalidade;
     QPushButton *btcidade, *btcertificado, *btarquivocertificado, *btregistrar;
     QLabel* lbaviso_segredo; // a stored secret this workstation cannot read
+    QLabel* lbcertificado; // the certificate's holder and validity, or its problem
 
 private:
     // The two groups of the tab, the shop's data and its certificate; what the
@@ -46,4 +54,5 @@ private:
     void ligaBotoes();
     void ligaCampos();
     void registrarParceiro();
+    void mostrarCertificado(const CertificadoConferido& c);
 };

@@ -94,6 +94,7 @@ PaginaEtapas::PaginaEtapas(Tfrmconfigdados& form) : SettingsPage(form, S("tsetap
     cbresponsavel->setObjectName(S("cbresponsavel"));
     EditKeys::Options setas;
     setas.arrows = true;
+    setas.fieldsOnly = true;
     for (QCheckBox* c : {cbcomunicado, cbresponsavel})
         EditKeys::install(c, btsalva_status, setas);
     g->addWidget(cbpainel, 4, 0, 1, 4);

@@ -260,7 +260,7 @@ void PaginaFormas::ligaBotoes(QPushButton* fechar)
         connect(b, &QAbstractButton::toggled, this, [this] { MostrarPainel(); });
     aoEnter(edtcodigo_cliente, [this] {
         BuscarCliente();
-        EditKeys::moveFocus(edtcodigo_cliente, true);
+        EditKeys::moveFocus(edtcodigo_cliente, true, true);
     });
 }
 

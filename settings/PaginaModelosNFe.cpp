@@ -262,7 +262,7 @@ void PaginaModelosNFe::ligaBotoes()
     connect(dbgridoperacao, &QTableView::doubleClicked, this, [this] { Alterar(); });
     aoEnter(edtcodigotransp, [this] {
         nomeDoTransportador();
-        EditKeys::moveFocus(edtcodigotransp, true);
+        EditKeys::moveFocus(edtcodigotransp, true, true);
     });
 }
 

@@ -140,6 +140,14 @@ void PaginaUsuarios::montaCampos(QWidget* editor, QVBoxLayout* ev)
     for (QLineEdit* e : {edtnome_user, edtcpf, edtuser_user, edtnome_dispositivo})
         maiusculas(e);
     aoEnter(edtcomissao, [this] { SalvarUsuario(); });
+    // The fields keep the widths their texts need; what is left of the
+    // page goes to the rights.
+    g->setColumnStretch(7, 1);
+    edtnome_user->setMaximumWidth(420);
+    edtuser_user->setMaximumWidth(180);
+    edtsenha_user->setMaximumWidth(180);
+    edtcomissao->setMaximumWidth(110);
+    edtnome_dispositivo->setMaximumWidth(220);
 }
 
 void PaginaUsuarios::montaAcessos(QWidget* editor, QVBoxLayout* ev)
@@ -228,8 +236,11 @@ void PaginaUsuarios::Novo()
     cracha_.clear();
     edtcomissao->setText(FormataValor(0).trimmed());
     cbusar_dispositivo->setChecked(false);
-    pnlacessos->hide();
+    // The rights are there from the start: the first one granted stores
+    // the user (so it has a code to hold them).
+    pnlacessos->show();
     AbreTabela(acessos(), QString(), QString(), true);
+    lerAcessos();
     pgcusuarios->setCurrentIndex(1);
     edtnome_user->setFocus();
 }
@@ -261,6 +272,15 @@ void PaginaUsuarios::Alterar()
 }
 
 bool PaginaUsuarios::SalvarUsuario()
+{
+    if (!gravarUsuario())
+        return false;
+    pgcusuarios->setCurrentIndex(0);
+    dbgridusuarios->setFocus();
+    return true;
+}
+
+bool PaginaUsuarios::gravarUsuario()
 {
     const bool novo = form().novo_usuario || edtcodigo_user->text().trimmed().isEmpty();
     if (edtnome_user->text().trimmed().isEmpty() || edtuser_user->text().trimmed().isEmpty()
@@ -308,10 +328,10 @@ bool PaginaUsuarios::SalvarUsuario()
     edtsenha_user->clear();
     form().novo_usuario = false;
     lerAcessos();
-    pgcusuarios->setCurrentIndex(0);
-    dbgridusuarios->setFocus();
     return true;
 }
+
+bool PaginaUsuarios::usuarioGravado() { return !edtcodigo_user->text().trimmed().isEmpty() || gravarUsuario(); }
 
 void PaginaUsuarios::CancelarEdicao()
 {
@@ -362,7 +382,7 @@ bool PaginaUsuarios::conceder()
 
 void PaginaUsuarios::ConcederAcesso()
 {
-    if (edtcodigo_user->text().trimmed().isEmpty())
+    if (!usuarioGravado())
         return;
     conceder();
     lerAcessos();
@@ -370,7 +390,7 @@ void PaginaUsuarios::ConcederAcesso()
 
 void PaginaUsuarios::ConcederTodos()
 {
-    if (edtcodigo_user->text().trimmed().isEmpty())
+    if (!usuarioGravado())
         return;
     if (!confirmar(S("Todos os acessos serão concedidos a este usuário ?!"), false))
         return;

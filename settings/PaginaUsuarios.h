@@ -63,5 +63,9 @@ private:
     // Grants the catalogue's current right: false after the "already
     // granted" refusal.
     bool conceder();
+    // Writes the editor's user (a new one gets its code); stays on the editor.
+    bool gravarUsuario();
+    // The user has a code to hold rights: a new one is stored first.
+    bool usuarioGravado();
     QString cracha_; // the identifier being edited (hidden field)
 };

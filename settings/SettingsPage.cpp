@@ -138,6 +138,7 @@ void SettingsPage::teclas(QWidget* control, const QString& dropped)
 {
     EditKeys::Options o;
     o.arrows = true;
+    o.fieldsOnly = true;
     o.dropped = dropped;
     EditKeys::install(control, btvolta, o);
 }

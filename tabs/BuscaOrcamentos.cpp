@@ -5,6 +5,7 @@
 #include "core/SqlLiteral.h"
 #include "core/Transaction.h"
 #include "core/udm.h"
+#include "core/TextRoutines.h"
 
 #include <QStringList>
 
@@ -36,7 +37,7 @@ QString FiltroBuscaOrcamentos(int tipo_busca, const QString& identificador)
 {
     const int tipo = tipo_busca == 1 || tipo_busca == 2 ? tipo_busca : 0;
     QString filtro = QStringLiteral("tipo_movimento=%1 and status=true").arg(tipo);
-    const QString palavras = prefixos(identificador);
+    const QString palavras = prefixos(TextoDigitadoNaBusca(identificador));
     if (!palavras.isEmpty())
         filtro += emColunas(palavras, {"id1", "id2", "id3"});
     return filtro;

@@ -1,5 +1,6 @@
 #include "tabs/CancelamentoPedido.h"
 
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/TextRoutines.h"
 #include "core/udm.h"
@@ -27,9 +28,8 @@ QStringList LinhasCancelamentoPedido(qint64 numero, int pedido)
                     expandido(QStringLiteral("Comanda ID.:") + TextoLiteral(pre.rows.front().value(0).toString())),
                     expandido(QStringLiteral("Comanda....:") + TextoLiteral(pre.rows.front().value(1).toString())),
                     QString(),
-                    QStringLiteral("Dt.Pedido.:")
-                        + momento.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
-                    QStringLiteral("Dt.Cance..:") + Clock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                    QStringLiteral("Dt.Pedido.:") + DataHoraImpressa(momento.toDateTime()),
+                    QStringLiteral("Dt.Cance..:") + AgoraImpresso(),
                     QString(),
                     regua,
                     QStringLiteral(" ") + TagBeep()};

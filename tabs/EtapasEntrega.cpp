@@ -107,7 +107,12 @@ void EncerrarEntrega(qint64 numero)
 bool VendaComPagamentoEletronicoOuNFCe(qint64 numero)
 {
     Database& b = dm().dbdados;
-    return b.SelectValue(QStringLiteral("select count(*) from cupom2 where numero=? and tpIntegra=1"), {numero}).toInt()
+    // An order's advance settled at a provider stays with the order when
+    // the sale goes: it asks for no cancellation.
+    return b.SelectValue(QStringLiteral("select count(*) from cupom2 where numero=? and tpIntegra=1 and "
+                                        "coalesce(dup,'') not like 'ADT-%'"),
+                         {numero})
+                   .toInt()
                > 0
            || b.SelectValue(QStringLiteral("select count(*) from cupom where numero=? and tem_nfce=true"), {numero})
                       .toInt()

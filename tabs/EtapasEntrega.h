@@ -37,6 +37,7 @@ void ReverterEtapa(qint64 numero, qint64 codigo_status);
 void EncerrarEntrega(qint64 numero);
 
 // The sale was paid through an integrated card or PIX transaction
-// (`cupom2.tpIntegra` 1) or has its NFC-e issued: deleting it would lose
-// what the provider or the tax authority holds.
+// (`cupom2.tpIntegra` 1) other than an order's advance, or has its NFC-e
+// issued: deleting it would lose what the provider or the tax authority
+// holds.
 bool VendaComPagamentoEletronicoOuNFCe(qint64 numero);

@@ -1,5 +1,6 @@
 #include "tabs/uqrpre_canhoto.h"
 
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/DisplayColumns.h"
 #include "core/NumberText.h"
@@ -118,7 +119,7 @@ void Tqrpre_canhoto::montaCabecalho(qint64 numero, const QString& titulo, const 
              hora.toString(QStringLiteral("HH:mm")));
     const QDateTime agora = Clock::now();
     cab.add(Texto(QStringLiteral("emissao"), {0, 124, 400, 14},
-                  QStringLiteral("Impresso em: ") + agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), 10));
+                  QStringLiteral("Impresso em: ") + DataHoraImpressa(agora), 10));
     cab.add(Texto(QStringLiteral("pagina"), {kLarguraA4 - 150, 124, 150, 14}, QString(), 10, false, kDireita));
     cab.beforePrint = [this](Band& b, bool&) {
         b.item(QStringLiteral("pagina")).text = QStringLiteral("Página: ") + QString::number(report_.pageNumber());

@@ -4,6 +4,7 @@
 #include "cash/ui/Componentes.h"
 #include "cash/ui/uresumocaixa.h"
 #include "clients/ui/RelatorioLista.h"
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
@@ -228,7 +229,7 @@ RelatorioLista AbaEstatistica::relatorio() const
     r.titulo = QStringLiteral("Relatório estatístico de vendas");
     r.cabecalho = {QStringLiteral("Do período de ") + edtdti_estatistica->text() + QStringLiteral(" a ")
                        + edtdtf_estatistica->text(),
-                   QStringLiteral("Emitido em: ") + Clock::now().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))};
+                   QStringLiteral("Emitido em: ") + AgoraImpresso()};
     r.colunas = {{"Código", 0, 36, true},        {"Referência", 38, 56, false}, {"Cod.Barras", 96, 76, false},
                  {"Descrição", 174, 170, false}, {"UN", 346, 20, false},        {"Qt.Venda", 368, 48, true},
                  {"Venda R$", 418, 56, true},    {"Custo R$", 476, 56, true},   {"Lucro R$", 534, 56, true},

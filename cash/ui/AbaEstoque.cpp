@@ -43,19 +43,24 @@ AbaEstoque::AbaEstoque(Tfrmresumocaixa& tela, QWidget* parent)
                                       {"inventario", "Qtd.Inventário"},
                                       {"compras", "Qtd.Compra"},
                                       {"vendas", "Qtd.Vendida"},
+                                      {"devolucoes", "Qtd.Devolvida"},
                                       {"estoque", "Estoque"},
                                       {"vl_custo_estoque", "Estroque Custo R$"},
                                       {"vl_venda_estoque", "Estoque Venda R$"},
                                       {"vl_compras", "Compras R$"},
                                       {"vl_vendas", "Vendas R$"},
+                                      {"vl_devolucoes", "Devoluções R$"},
                                       {"data_ultimo_movimento", "Dt.Ult.Movimento"},
                                       {"hora_ultimo_movimento", "Hr.Ult.Movimento"},
                                       {"custo_unitario", "Custo Unit R$"},
                                       {"venda_unitario", "Venda Unit.R$"}},
                                      this);
     colunas->corDaFonte = componentes::apagadoEmVermelho;
-    tela.LigarLayout(*dbgridestoque, *colunas, QStringLiteral("dbgridestoque.cnf"),
-                     [](QTableView& g) { GradeColunas::largura(g, "Descrição", 240); });
+    tela.LigarLayout(*dbgridestoque, *colunas, QStringLiteral("dbgridestoque.cnf"), [](QTableView& g) {
+        GradeColunas::largura(g, "Descrição", 240);
+        // Room for "(inicial)" after the figure.
+        GradeColunas::largura(g, "Qtd.Inventário", 130);
+    });
     colunas->mostraEm(*dbgridestoque);
     tela.LigarGrade(dbgridestoque);
     dbgridestoque->installEventFilter(this);

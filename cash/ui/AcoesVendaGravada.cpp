@@ -68,7 +68,7 @@ bool EstornarVendaGravada(bool perguntarComprovante)
         recusa(QStringLiteral("Operação não possível de ser executada !"));
         return false;
     }
-    if (!MostraAlerta(QStringLiteral("A receita selecionada será cancelada ?!"), 1))
+    if (!ItensPagosReabriveis(numero) || !MostraAlerta(QStringLiteral("A receita selecionada será cancelada ?!"), 1))
         return false;
     const double total = tblcupomRelatorios().FieldByName(QStringLiteral("total")).AsFloat();
     GravaLogDiario(QStringLiteral("ESTORNO DA VENDA NRo.") + QString::number(numero) + QStringLiteral(" R$ ")

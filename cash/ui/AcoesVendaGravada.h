@@ -8,7 +8,9 @@ class DataSet;
 
 // After right 510 and the question, the sale is reversed (DesfazerVenda:
 // stock back, account lines gone, electronic payments cancelled, cash lines
-// of type 6 or 8, `venda_estornada`). Only with `perguntarComprovante` (the
+// of type 6 or 8, `venda_estornada`, the tab, pre-sale and order items it
+// paid open again). A sale whose items cannot open again is refused before
+// the question. Only with `perguntarComprovante` (the
 // period list's button) is the cancellation voucher offered. True when the
 // sale stands reversed afterwards (the lists' counts and totals change).
 bool EstornarVendaGravada(bool perguntarComprovante);

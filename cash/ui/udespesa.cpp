@@ -1,6 +1,7 @@
 #include "cash/ui/udespesa.h"
 
 #include "cash/ui/uqrdespesa.h"
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/DailyLog.h"
@@ -226,8 +227,8 @@ QStringList Tfrmdespesa::LinhasComprovante(const QString& data, const QString& h
                                            int largura)
 {
     QStringList linhas{CentralizadoExpandido(QStringLiteral("D E S P E S A")), RepeteCaractere(u'-', largura),
-                       QStringLiteral("Data : ") + data + QStringLiteral(" T ") + hora,
-                       QStringLiteral("Forma : ") + forma, QStringLiteral("Valor : ") + valor};
+                       QStringLiteral("Data : ") + data + u' ' + hora, QStringLiteral("Forma : ") + forma,
+                       QStringLiteral("Valor : ") + valor};
     if (!descricao.isEmpty())
         linhas << descricao;
     if (!grupo.isEmpty())
@@ -253,9 +254,14 @@ void Tfrmdespesa::imprimirComprovante()
         if (s.ConfigurarImpressoraTexto)
             s.ConfigurarImpressoraTexto(99);
         const int largura = s.LarguraImpressora ? s.LarguraImpressora(QString(), QString()) : 48;
-        s.ImprimirTextoComCabecalho(LinhasComprovante(edtdata->text(), edthora->text(), forma, FormataValor(valor),
-                                                      edtdescricao->text(), edtgrupo->text(), largura),
-                                    true);
+        // The expense's moment in the shop's legal time, as every printed time.
+        const QDateTime lancada =
+            HoraDaLoja(QDateTime(QDate::fromString(edtdata->text(), kData), QTime::fromString(edthora->text(), kHora)));
+        const QString data = lancada.isValid() ? lancada.toString(kData) : edtdata->text();
+        const QString hora = lancada.isValid() ? lancada.toString(kHora) : edthora->text();
+        s.ImprimirTextoComCabecalho(
+            LinhasComprovante(data, hora, forma, FormataValor(valor), edtdescricao->text(), edtgrupo->text(), largura),
+            true);
     } catch (const std::exception& e) {
         currentSound().beep();
         MostraAlerta(QString::fromUtf8(e.what()), 0);

@@ -1,5 +1,6 @@
 #include "cash/ui/uqrdespesa.h"
 
+#include "core/HoraDaLoja.h"
 #include "core/Clock.h"
 #include "core/SettingsRow.h"
 #include "core/udm.h"
@@ -35,9 +36,7 @@ Tqrdespesa::Tqrdespesa(const ComprovanteDespesa& despesa)
         {"Descrição do lançamento :", "qrdescricao", despesa.descricao},
         {"Documento Nr.:", "qrdocumento", despesa.documento},
         {"Grupo de Despesas :", "qrgrupo", despesa.grupo},
-        {"Data.:", "qrdata",
-         agora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" T ")
-             + agora.toString(QStringLiteral("HH:mm:ss"))},
+        {"Data.:", "qrdata", DataHoraImpressa(agora)},
         {"Forma / Moeda :", "qrforma", despesa.forma},
         {"Valor R$", "qrvalor", despesa.valor},
     };

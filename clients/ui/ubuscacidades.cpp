@@ -7,6 +7,7 @@
 #include "core/SqlLiteral.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
+#include "core/TextRoutines.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -120,7 +121,7 @@ bool Tfrmbuscacidades::Digita(int tecla, const QString& texto)
 void Tfrmbuscacidades::edtbuscaChange()
 {
     DataSet& t = tblcidades();
-    const QString texto = edtbusca->text();
+    const QString texto = TextoDigitadoNaBusca(edtbusca->text());
     if (texto.isEmpty()) {
         // The caller's filter goes too.
         abre(t, QString());

@@ -121,6 +121,9 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
     layout->addWidget(titulo);
     layout->addLayout(filtros);
     layout->addWidget(pndevedores, 1);
+    // Until a client's entries are shown, the room below the filters stays
+    // empty: the filters keep their place under the title.
+    layout->addStretch(0);
     layout->addLayout(rodape);
     resize(1340, 700); // with its frame, inside a 1366 x 768 screen
 

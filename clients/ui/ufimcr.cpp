@@ -474,6 +474,7 @@ void Tfrmfimcr::btokClick()
     }
     QuitacaoTitulos q;
     q.cliente = cliente;
+    q.nome = dm().dbdados.SelectValue(S("select nome from cliente where codigo=?"), {cliente}).toString();
     q.titulos = tblcr;
     q.pagamentos = Pagamentos();
     q.p_desconto = p_desconto;

@@ -1,5 +1,6 @@
 #include "core/ui/CertificatePicker.h"
 
+#include "core/CertificateChecks.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
 #include "core/QtModelDate.h"
@@ -13,20 +14,7 @@
 
 using namespace qvfiscal;
 
-namespace {
-
-QString emitidoPara(const TDadosCertificado& c)
-{
-    const QString razao = QString::fromStdString(c.RazaoSocial());
-    const QString cnpj = QString::fromStdString(c.CNPJ());
-    if (razao.isEmpty())
-        return QString::fromStdString(c.SubjectName());
-    return cnpj.isEmpty() ? razao : razao + QStringLiteral(" - ") + cnpj;
-}
-
-} // namespace
-
-CertificatePicker::CertificatePicker(const TListaCertificados& certificados, QWidget* parent)
+CertificatePicker::CertificatePicker(const TListaCertificados& certificados, const QString& pasta, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmcertificados"));
@@ -43,7 +31,7 @@ CertificatePicker::CertificatePicker(const TListaCertificados& certificados, QWi
 
     gridcertificados = new QTreeWidget(this);
     gridcertificados->setObjectName(QStringLiteral("gridcertificados"));
-    gridcertificados->setGeometry(15, 45, 690, 280);
+    gridcertificados->setGeometry(15, 45, 690, 200);
     gridcertificados->setRootIsDecorated(false);
     gridcertificados->setAllColumnsShowFocus(true);
     gridcertificados->setHeaderLabels(
@@ -51,7 +39,7 @@ CertificatePicker::CertificatePicker(const TListaCertificados& certificados, QWi
     for (int i = 0; i < certificados.Count(); ++i) {
         const TDadosCertificado& c = certificados[i];
         auto* item = new QTreeWidgetItem(gridcertificados);
-        item->setText(0, emitidoPara(c));
+        item->setText(0, TitularDoCertificado(c));
         item->setText(1, QString::fromStdString(c.NumeroSerie()));
         item->setText(2, FromModelDate(c.DataVenc()).toString(QStringLiteral("dd/MM/yyyy")));
         item->setToolTip(0, QString::fromStdString(c.SubjectName()));
@@ -63,11 +51,31 @@ CertificatePicker::CertificatePicker(const TListaCertificados& certificados, QWi
     if (certificados.Count() > 0)
         gridcertificados->setCurrentItem(gridcertificados->topLevelItem(0));
 
+    lbpasta = new QLabel(TextoDaPasta(pasta, certificados.Count() == 0), this);
+    lbpasta->setObjectName(QStringLiteral("lbpasta"));
+    lbpasta->setWordWrap(true);
+    lbpasta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbpasta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbpasta->setGeometry(15, 250, 690, 84);
+
     const OkCancelButtons botoes = addOkCancelButtons(
         *this, 405, 340, [this] { btokClick(); }, [this] { btcancelarClick(); });
     btok = botoes.ok;
     btcancelar = botoes.cancel;
     connect(gridcertificados, &QTreeWidget::itemActivated, this, &CertificatePicker::btokClick);
+}
+
+QString CertificatePicker::TextoDaPasta(const QString& pasta, bool vazia)
+{
+    if (pasta.isEmpty())
+        return {};
+    QString texto = vazia ? QString::fromUtf8("Nenhum certificado encontrado. ") : QString();
+    texto += QString::fromUtf8("Os certificados A1 (arquivos .pfx ou .p12) são procurados na pasta %1 e aparecem "
+                               "os que abrem com a senha informada. Para acrescentar um certificado, copie o "
+                               "arquivo para essa pasta (crie-a se ainda não existir), ou feche esta janela e "
+                               "escolha o arquivo no botão \"...\" ao lado do campo do certificado.")
+                 .arg(pasta);
+    return texto;
 }
 
 void CertificatePicker::showEvent(QShowEvent* event)
@@ -101,7 +109,8 @@ void CertificatePicker::btcancelarClick()
 
 std::string EscolheCertificado(const TListaCertificados& certificados)
 {
-    CertificatePicker picker(certificados, ModalDialogs::mainWindow());
+    CertificatePicker picker(certificados, PastaDosCertificados(CertificateStoreAccess::doPrograma()),
+                             ModalDialogs::mainWindow());
     QStringList linhas;
     for (int i = 0; i < certificados.Count(); ++i)
         linhas << QString::fromStdString(certificados[i].NumeroSerie());

@@ -1,6 +1,7 @@
 #pragma once
 // The picker of the certificate store (single choice): the certificates
-// with their subject, serial number and valid-to date. ENTER or a double
+// with their subject, serial number and valid-to date, and below them where
+// the store looks for certificates and how one is added. ENTER or a double
 // click chooses the current line, ESC closes without a choice.
 #include "fiscal/base/DadosCertificado.h"
 
@@ -16,9 +17,15 @@ class QTreeWidget;
 class CertificatePicker : public QDialog {
     Q_OBJECT
 public:
-    explicit CertificatePicker(const qvfiscal::TListaCertificados& certificados, QWidget* parent = nullptr);
+    // `pasta`: the store's folder (empty: not said).
+    explicit CertificatePicker(const qvfiscal::TListaCertificados& certificados, const QString& pasta = QString(),
+                               QWidget* parent = nullptr);
+
+    // What the picker says about the folder it lists.
+    static QString TextoDaPasta(const QString& pasta, bool vazia);
 
     QLabel* lbprompt;
+    QLabel* lbpasta;
     QTreeWidget* gridcertificados;
     QPushButton* btok;
     QPushButton* btcancelar;
@@ -37,8 +44,9 @@ private:
     QString numeroSerie_;
 };
 
-// Shows the picker modally (through ModalDialogs, so tests answer it) and
-// returns the serial number chosen, "" when none.
+// Shows the picker modally (through ModalDialogs, so tests answer it) with
+// the folder of the program's store, and returns the serial number chosen,
+// "" when none.
 std::string EscolheCertificado(const qvfiscal::TListaCertificados& certificados);
 // Makes EscolheCertificado the picker of every certificate store.
 void InstalarSeletorCertificado();

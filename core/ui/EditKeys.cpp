@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -48,14 +50,16 @@ void EditKeys::upperCase(QLineEdit* edit)
     });
 }
 
-void EditKeys::moveFocus(QWidget* from, bool forward)
+void EditKeys::moveFocus(QWidget* from, bool forward, bool fieldsOnly)
 {
     QWidget* w = from;
     for (;;) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from)
             return;
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == from->window())
+        const bool botao = qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w);
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == from->window()
+            && !(fieldsOnly && botao))
             break;
     }
     w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -77,12 +81,12 @@ bool EditKeys::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: moveFocus(edit, true); return true;
+        case Qt::Key_Enter: moveFocus(edit, true, options_.fieldsOnly); return true;
         case Qt::Key_Down:
         case Qt::Key_Up:
             if (!options_.arrows)
                 break;
-            moveFocus(edit, key->key() == Qt::Key_Down);
+            moveFocus(edit, key->key() == Qt::Key_Down, options_.fieldsOnly);
             return true;
         case Qt::Key_Escape:
             if (escButton_) {

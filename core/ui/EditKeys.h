@@ -18,14 +18,18 @@ public:
         bool arrows = false; // Down/Up move like Enter/Shift+Tab
         QString dropped; // characters refused while typing
         bool focusColours = true;
+        // Enter and the arrows pass over push and tool buttons ("...", the
+        // pickers): they move from field to field.
+        bool fieldsOnly = false;
     };
 
     // Installs on `edit`; owned by it. `escButton` may be null.
     static EditKeys* install(QWidget* edit, QAbstractButton* escButton, const Options& options);
     static EditKeys* install(QWidget* edit, QAbstractButton* escButton);
 
-    // Moves the focus from `from` to the next (or previous) control that can take it.
-    static void moveFocus(QWidget* from, bool forward);
+    // Moves the focus from `from` to the next (or previous) control that can
+    // take it (a field, not a button, when `fieldsOnly`).
+    static void moveFocus(QWidget* from, bool forward, bool fieldsOnly = false);
     // What is typed into `edit` turns to upper case, the cursor kept in place.
     static void upperCase(QLineEdit* edit);
 

@@ -1,10 +1,11 @@
 #pragma once
 // The public root and intermediate certificates of ICP-Brasil carried inside
-// the program (data/icp-brasil/cadeia-icp-brasil.pem, fetched from the
-// official repository and checked by scripts/fetch-icp-brasil-chain.sh). The
+// the program (data/icp-brasil/cadeia-icp-brasil.pem: the roots in force,
+// pinned by their fingerprints, and the authorities of the ITI's archive,
+// refreshed and checked by scripts/fetch-icp-brasil-chain.sh). The
 // authorities' servers and the notes' signers chain to them; the HTTPS
-// exchanges trust them beside the system's store. Empty when the build had
-// no copy of the chain.
+// exchanges trust them beside the system's store. Empty only in a build
+// whose tree lacks the file.
 #include <openssl/types.h>
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <limits>
 #include <stdexcept>
 
@@ -58,5 +59,11 @@ public:
 private:
     std::int64_t raw_ = 0;
 };
+
+// An amount as a failed test's message or a log line shows it: a decimal
+// comma, two places and the third and fourth only where they are not zero
+// ("30,69", "-0,0015"), so two amounts a cent apart read as money rather
+// than as the bytes of the object.
+std::ostream& operator<<(std::ostream& os, Currency valor);
 
 } // namespace qvfiscal

@@ -310,6 +310,8 @@ const TDadosCertificado& TDFeSSL::DadosCertificadoAssinatura() const
     return FSSLXmlSignClass->DadosCertificadoAssinatura();
 }
 
+const std::string& TDFeSSL::DigestAssinaturaVerificada() const { return FSSLXmlSignClass->DigestVerificado(); }
+
 // ---- XML -----------------------------------------------------------------------
 
 std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& docElement,

@@ -151,6 +151,9 @@ public:
     // The certificate carried by the signature last checked by
     // VerificarAssinatura (kept after that call unloads it).
     const TDadosCertificado& DadosCertificadoAssinatura() const;
+    // The digest (bytes) of the element that check found unchanged; empty
+    // when it failed.
+    const std::string& DigestAssinaturaVerificada() const;
 
     // ---- XML ---------------------------------------------------------------
     std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,

@@ -43,6 +43,10 @@ public:
     // the check did not get that far); callers compare its CNPJ root with
     // the issuer's.
     const TDadosCertificado& DadosCertificadoAssinatura() const { return FpDadosCertificadoAssinatura; }
+    // The digest (its bytes) of the element the last check found unchanged:
+    // what an authority's protocol names as the document it authorized.
+    // Empty when the check failed.
+    const std::string& DigestVerificado() const { return FpDigestVerificado; }
 
     // The digest kind named by the SignatureMethod of a signature text.
     static TSSLDgst ObterDigestDoXML(const std::string& ConteudoXML);
@@ -50,6 +54,7 @@ public:
 protected:
     TDFeSSL& FpDFeSSL;
     TDadosCertificado FpDadosCertificadoAssinatura;
+    std::string FpDigestVerificado;
 };
 
 } // namespace qvfiscal

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qvfiscal {
 
@@ -148,19 +149,38 @@ std::string Atributo(xmlNodePtr no, const std::string& nome)
     return v ? reinterpret_cast<const char*>(v.get()) : std::string();
 }
 
-// The first element with that attribute value, in document order.
-xmlNodePtr BuscarPorAtributo(xmlNodePtr no, const std::string& atributo, const std::string& valor)
+// The elements with that attribute value, in document order.
+void BuscarPorAtributo(xmlNodePtr no, const std::string& atributo, const std::string& valor,
+                       std::vector<xmlNodePtr>& achados)
 {
     for (; no; no = no->next) {
         if (no->type == XML_ELEMENT_NODE) {
             XmlCharPtr v(xmlGetProp(no, reinterpret_cast<const xmlChar*>(atributo.c_str())));
             if (v && valor == reinterpret_cast<const char*>(v.get()))
-                return no;
-            if (xmlNodePtr r = BuscarPorAtributo(no->children, atributo, valor))
-                return r;
+                achados.push_back(no);
+            BuscarPorAtributo(no->children, atributo, valor, achados);
         }
     }
-    return nullptr;
+}
+
+// How many elements with that local name (and namespace, when given) the
+// subtree of `no` and its following siblings hold.
+int ContarNos(xmlNodePtr no, const std::string& nome, const std::string& ns = {})
+{
+    int n = 0;
+    for (; no; no = no->next)
+        if (no->type == XML_ELEMENT_NODE)
+            n += (NoCorresponde(no, nome, ns) ? 1 : 0) + ContarNos(no->children, nome, ns);
+    return n;
+}
+
+// How many siblings of `no` (itself included) carry that name and namespace.
+int ContarIrmaos(xmlNodePtr no, const std::string& nome, const std::string& ns)
+{
+    int n = 0;
+    for (xmlNodePtr i = no && no->parent ? no->parent->children : no; i; i = i->next)
+        n += NoCorresponde(i, nome, ns) ? 1 : 0;
+    return n;
 }
 
 // The signature templates, each parsed once per process and copied into
@@ -548,6 +568,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     ErrosLibXml2 erros;
     MsgErro.clear();
     FpDadosCertificadoAssinatura = TDadosCertificado();
+    FpDigestVerificado.clear();
 
     struct Descarregar {
         TDFeSSL& ssl;
@@ -562,9 +583,25 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
         MsgErro = "Erro: Falha ao localizar o nó Raiz";
         return false;
     }
+    // The element checked must be the one any reader of the document takes:
+    // a second element of the signed name (the signed original moved into
+    // another element beside a changed copy) leaves that open.
+    const std::string nomeAssinado = NomeLocal(infElement);
+    if (!nomeAssinado.empty() && ContarNos(raiz, nomeAssinado) > 1) {
+        MsgErro =
+            "O documento tem mais de um elemento \"" + nomeAssinado + "\": não se sabe qual deles a assinatura cobre";
+        return false;
+    }
     xmlNodePtr assinatura = LocalizarNoAssinatura(*this, doc.get(), SignatureNode, infElement, SelectionNamespaces);
     if (!assinatura) {
         MsgErro = "Erro: Falha ao localizar o nó de Assinatura";
+        return false;
+    }
+    // One signature beside the signed element: with two, a reader may take
+    // the one that was not checked.
+    if (ContarIrmaos(assinatura, "Signature", kDsig) > 1) {
+        MsgErro = "O documento tem mais de uma assinatura (Signature)"
+                  + (nomeAssinado.empty() ? std::string() : " junto de \"" + nomeAssinado + "\"");
         return false;
     }
 
@@ -584,7 +621,6 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     const std::string uri = Atributo(referencia, "URI");
     const std::string digestEsperado = Base64Decode(ConteudoNo(BuscarNo(referencia, "DigestValue", kDsig)));
 
-    const std::string nomeAssinado = NomeLocal(infElement);
     std::string entradaDigest;
     if (uri.empty()) {
         entradaDigest = CanonizarSubarvore(doc.get(), nullptr, assinatura);
@@ -596,7 +632,11 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
             if (!assinado)
                 throw EQvDFeException("Erro: Falha ao localizar o nó de Assinatura");
         } else if (uri[0] == '#') {
-            assinado = BuscarPorAtributo(raiz, atributoId, uri.substr(1));
+            std::vector<xmlNodePtr> achados;
+            BuscarPorAtributo(raiz, atributoId, uri.substr(1), achados);
+            // An Id carried twice names no one element.
+            if (achados.size() == 1)
+                assinado = achados.front();
         }
         if (!assinado || uri != "#" + Atributo(assinado, atributoId)) {
             MsgErro = "Referência \"" + uri + "\" da assinatura não corresponde ao " + atributoId + " de \""
@@ -622,7 +662,10 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     const std::string valorAssinatura = Base64Decode(ConteudoNo(BuscarNo(assinatura, "SignatureValue", kDsig)));
     if (valorAssinatura.empty())
         return false;
-    return FpDFeSSL.ValidarHash(CanonizarSubarvore(doc.get(), signedInfo), digest, valorAssinatura, true);
+    if (!FpDFeSSL.ValidarHash(CanonizarSubarvore(doc.get(), signedInfo), digest, valorAssinatura, true))
+        return false;
+    FpDigestVerificado = digestEsperado;
+    return true;
 }
 
 namespace {

@@ -87,6 +87,24 @@ TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_vie
 
     // Another company's note is refused above whatever the roots; whether
     // the holder's certificate is a real one needs them.
+    const TCadeiaICPBrasil cadeia = VerificarCadeiaICPBrasil(certificado.get(), momento, raizes);
+    s.situacao = cadeia.situacao;
+    if (cadeia.semAutoridades)
+        s.motivo = "as autoridades certificadoras da ICP-Brasil não foram encontradas"
+                   + (raizes.arquivo.empty() ? std::string() : " em " + raizes.arquivo);
+    else if (cadeia.situacao == TSituacaoSignatario::NaoVerificado)
+        s.motivo = cadeia.erro == 0
+                       ? "não foi possível conferir o certificado da assinatura"
+                       : "o certificado da assinatura é de uma autoridade certificadora que o programa não conhece";
+    else if (cadeia.situacao == TSituacaoSignatario::Recusado)
+        s.motivo = MotivoDaCadeia(cadeia.erro);
+    return s;
+}
+
+TCadeiaICPBrasil VerificarCadeiaICPBrasil(X509* certificado, std::int64_t momento, const TRaizesICPBrasil& raizes)
+{
+    CarregarProvedoresOpenSSL();
+    TCadeiaICPBrasil r;
     const std::unique_ptr<X509_STORE, LiberaStore> confiaveis(X509_STORE_new());
     if (raizes.cadeiaDoPrograma)
         AcrescentarCadeiaICPBrasil(confiaveis.get());
@@ -95,17 +113,13 @@ TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_vie
         X509_STORE_load_file(confiaveis.get(), raizes.arquivo.c_str());
     ERR_clear_error();
     if (sk_X509_OBJECT_num(X509_STORE_get0_objects(confiaveis.get())) <= 0) {
-        s.situacao = TSituacaoSignatario::NaoVerificado;
-        s.motivo = "as autoridades certificadoras da ICP-Brasil não foram encontradas"
-                   + (raizes.arquivo.empty() ? std::string() : " em " + raizes.arquivo);
-        return s;
+        r.semAutoridades = true;
+        return r;
     }
     const std::unique_ptr<X509_STORE_CTX, LiberaStore> contexto(X509_STORE_CTX_new());
-    if (!contexto || X509_STORE_CTX_init(contexto.get(), confiaveis.get(), certificado.get(), nullptr) != 1) {
+    if (!contexto || X509_STORE_CTX_init(contexto.get(), confiaveis.get(), certificado, nullptr) != 1) {
         ERR_clear_error();
-        s.situacao = TSituacaoSignatario::NaoVerificado;
-        s.motivo = "não foi possível conferir o certificado da assinatura";
-        return s;
+        return r;
     }
     X509_VERIFY_PARAM* parametros = X509_STORE_CTX_get0_param(contexto.get());
     if (momento > 0)
@@ -113,17 +127,13 @@ TSignatario VerificarSignatario(std::string_view certificadoDer, std::string_vie
     else
         X509_VERIFY_PARAM_set_flags(parametros, X509_V_FLAG_NO_CHECK_TIME);
     if (X509_verify_cert(contexto.get()) != 1) {
-        const int erro = X509_STORE_CTX_get_error(contexto.get());
+        r.erro = X509_STORE_CTX_get_error(contexto.get());
         ERR_clear_error();
-        if (EmissorDesconhecido(erro)) {
-            s.situacao = TSituacaoSignatario::NaoVerificado;
-            s.motivo = "o certificado da assinatura é de uma autoridade certificadora que o programa não conhece";
-            return s;
-        }
-        return Recusa(s, MotivoDaCadeia(erro));
+        r.situacao = EmissorDesconhecido(r.erro) ? TSituacaoSignatario::NaoVerificado : TSituacaoSignatario::Recusado;
+        return r;
     }
-    s.situacao = TSituacaoSignatario::Confirmado;
-    return s;
+    r.situacao = TSituacaoSignatario::Confirmado;
+    return r;
 }
 
 } // namespace qvfiscal

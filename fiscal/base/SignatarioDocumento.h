@@ -5,6 +5,8 @@
 // certificate must chain to an ICP-Brasil root and name the issuer's CNPJ
 // root (a branch signs with its head office's certificate). Judged without
 // any network, from the certificate and the roots the program ships.
+#include <openssl/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +36,18 @@ struct TRaizesICPBrasil {
     std::string arquivo; // empty or unreadable: none from a file
     bool cadeiaDoPrograma = true;
 };
+
+// Whether a certificate chains to the certification authorities of
+// `raizes` at `momento` (Unix seconds; 0: validity not looked at): the
+// situation and OpenSSL's verification error (X509_V_ERR_..., 0 when
+// confirmed). NaoVerificado when there are no authorities at all
+// (`semAutoridades`) or the certificate's issuer is none they hold.
+struct TCadeiaICPBrasil {
+    TSituacaoSignatario situacao = TSituacaoSignatario::NaoVerificado;
+    bool semAutoridades = false;
+    int erro = 0;
+};
+TCadeiaICPBrasil VerificarCadeiaICPBrasil(X509* certificado, std::int64_t momento, const TRaizesICPBrasil& raizes);
 
 // `certificadoDer`: the certificate the signature was checked with (DER).
 // `emitente`: the issuer's CNPJ (14 figures) or CPF (11) as the document

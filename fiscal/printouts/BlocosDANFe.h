@@ -5,7 +5,10 @@
 // the additional information and the continuation band.
 #include "fiscal/printouts/ItensDeRelatorio.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace qvfiscal::relatorio::danfe {
 
@@ -199,22 +202,47 @@ inline void CelulasDaGrade(Band& b, const GeometriaDaGrade& g, bool pagamentos)
     }
 }
 
-// The two rows of the tax block: ICMS and tributes (placed from the right by
-// the preparation), the products' total; then freight to IPI and the note's
-// total.
+// The two rows of the tax block: ICMS, substitution, the funds, the
+// destination's share and the tributes (row 1, placed from the right by the
+// preparation), the products' total; then freight to IPI, the destination's
+// ICMS and the note's total (row 2, placed by the preparation when it shows
+// more cells than designed). The cells a note does not carry stay hidden.
 struct GeometriaDoImposto {
     qreal larguraLegenda1, larguraValor1;
-    QStringList legendas1;
+    QStringList legendas1; // as NomesDoImposto1
     qreal xTotal, larguraTotal; // the totals' column
     const qreal* xs; // the five cells of row 2 and the totals' column
     qreal larguraLegenda2;
-    QStringList legendas2;
+    QStringList legendas2; // as NomesDoImposto2
 };
+
+// The cells of the two rows, in their order: an item "rll" + name holds the
+// value, "rllLeg" + name its caption, "rliDiv" + name the divider on its left.
+inline QStringList NomesDoImposto1()
+{
+    return {QStringLiteral("BaseICMS"),       QStringLiteral("ValorICMS"),    QStringLiteral("BaseICMSST"),
+            QStringLiteral("ValorICMSST"),    QStringLiteral("ValorFCPST"),   QStringLiteral("ValorICMSUFRemet"),
+            QStringLiteral("ValorFCPUFDest"), QStringLiteral("ValorTributos")};
+}
+inline QStringList NomesDoImposto2()
+{
+    return {QStringLiteral("ValorFrete"), QStringLiteral("ValorSeguro"), QStringLiteral("Descontos"),
+            QStringLiteral("Acessorias"), QStringLiteral("ValorIPI"),    QStringLiteral("ValorICMSUFDest")};
+}
+
+// The left edges of `celulas` cells of equal width from `inicio` to `fim`,
+// and `fim` (whole pixels).
+inline std::vector<qreal> DivisoresIguais(qreal inicio, qreal fim, int celulas)
+{
+    std::vector<qreal> x;
+    for (int i = 0; i <= celulas; ++i)
+        x.push_back(std::round(inicio + (fim - inicio) * i / std::max(celulas, 1)));
+    return x;
+}
 
 inline void CamposDoImposto(Band& b, const EstiloDoValor& e, qreal r1, qreal r2, int h, const GeometriaDoImposto& g)
 {
-    const QStringList nomes{QStringLiteral("BaseICMS"), QStringLiteral("ValorICMS"), QStringLiteral("BaseICMSST"),
-                            QStringLiteral("ValorICMSST"), QStringLiteral("ValorTributos")};
+    const QStringList nomes = NomesDoImposto1();
     for (int i = 0; i < nomes.size(); ++i) {
         Legenda(b, QStringLiteral("rllLeg") + nomes[i], 0, r1 + 1, g.legendas1[i], g.larguraLegenda1);
         Valor(b, e, QStringLiteral("rll") + nomes[i], 0, r1, g.larguraValor1, h, Qt::AlignRight);
@@ -224,14 +252,14 @@ inline void CamposDoImposto(Band& b, const EstiloDoValor& e, qreal r1, qreal r2,
     Vertical(b, g.xTotal, r1, r2 + h);
     Legenda(b, {}, g.xTotal + 3, r1 + 1, QStringLiteral("VALOR TOTAL DOS PRODUTOS"), g.larguraTotal);
     Valor(b, e, QStringLiteral("rllTotalProdutos"), g.xTotal + 7, r1, g.larguraTotal - 6, h, Qt::AlignRight);
-    const QStringList nomes2{QStringLiteral("rllValorFrete"), QStringLiteral("rllValorSeguro"),
-                             QStringLiteral("rllDescontos"), QStringLiteral("rllAcessorias"),
-                             QStringLiteral("rllValorIPI")};
-    for (int i = 0; i < 5; ++i) {
+    const QStringList nomes2 = NomesDoImposto2();
+    for (int i = 0; i < nomes2.size(); ++i) {
+        // The sixth cell shares the row's width with the five when it shows.
+        const qreal x = i < 5 ? g.xs[i] : g.xs[4], proximo = i < 5 ? g.xs[i + 1] : g.xs[5];
         if (i > 0)
-            Vertical(b, g.xs[i], r2, r2 + h);
-        Legenda(b, {}, g.xs[i] + 3, r2 + 1, g.legendas2[i], g.larguraLegenda2);
-        Valor(b, e, nomes2[i], g.xs[i] + 7, r2, g.xs[i + 1] - g.xs[i] - 10, h, Qt::AlignRight);
+            Vertical(b, x, r2, r2 + h, QStringLiteral("rliDiv") + nomes2[i]);
+        Legenda(b, QStringLiteral("rllLeg") + nomes2[i], x + 3, r2 + 1, g.legendas2[i], g.larguraLegenda2);
+        Valor(b, e, QStringLiteral("rll") + nomes2[i], x + 7, r2, proximo - x - 10, h, Qt::AlignRight);
     }
     Legenda(b, {}, g.xTotal + 3, r2 + 1, QStringLiteral("VALOR TOTAL DA NOTA"), g.larguraTotal);
     Valor(b, e, QStringLiteral("rllTotalNF"), g.xTotal + 7, r2, g.larguraTotal - 6, h, Qt::AlignRight);

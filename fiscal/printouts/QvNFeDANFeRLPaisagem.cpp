@@ -4,6 +4,7 @@
 #include "fiscal/base/LegConversao.h"
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/printouts/BlocosDANFe.h"
 #include "fiscal/printouts/FormulariosComuns.h"
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
@@ -18,6 +19,7 @@
 namespace qvfiscal {
 
 using namespace relatorio;
+using danfe::DivisoresIguais;
 using formularios::Pontos;
 using qvreport::Band;
 
@@ -275,9 +277,13 @@ void TfrlDANFeRLPaisagem::PreencherEmitentePaisagem()
     endereco.rect.setHeight(105 - endereco.rect.top() - 6);
 }
 
-std::vector<qreal> TfrlDANFeRLPaisagem::DivisoresDosImpostos(bool tributos) const
+std::vector<qreal> TfrlDANFeRLPaisagem::DivisoresDosImpostos(int celulas) const
 {
-    return tributos ? std::vector<qreal>{32, 182, 334, 486, 638, 789} : std::vector<qreal>{32, 219, 409, 599, 789};
+    if (celulas == 5)
+        return {32, 182, 334, 486, 638, 789};
+    if (celulas == 4)
+        return {32, 219, 409, 599, 789};
+    return DivisoresIguais(32, 789, celulas);
 }
 
 void TfrlDANFeRLPaisagem::AjustarGrade(Band& b, int usadas)

@@ -28,7 +28,7 @@ protected:
     bool Autorizada(int cStat) const override { return cStat == 100; }
     bool FaixaDeCancelamento() const override { return false; }
     bool NaoEnviadaNaLinhaDeHomologacao() const override { return false; }
-    std::vector<qreal> DivisoresDosImpostos(bool tributos) const override;
+    std::vector<qreal> DivisoresDosImpostos(int celulas) const override;
     int CelulasDeDuplicatas() const override { return 15; }
     int CelulasDePagamentos() const override { return 15; }
     void AjustarGrade(qvreport::Band& b, int usadas) override;

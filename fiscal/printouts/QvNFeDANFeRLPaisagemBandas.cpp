@@ -233,10 +233,12 @@ void TfrlDANFeRLPaisagem::CriarImpostoPaisagem()
         {150, 140,
          QStringList{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
                      QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO"), QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO"),
-                     QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS")},
+                     QStringLiteral("VALOR DO FCP SUBSTITUIÇÃO"), QStringLiteral("VALOR ICMS UF REMETENTE"),
+                     QStringLiteral("VALOR FCP UF DESTINO"), QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS")},
          789, 200, xs, 145,
          QStringList{QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"), QStringLiteral("DESCONTO"),
-                     QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"), QStringLiteral("VALOR DO IPI")}});
+                     QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS"), QStringLiteral("VALOR DO IPI"),
+                     QStringLiteral("VALOR ICMS UF DESTINO")}});
 }
 
 void TfrlDANFeRLPaisagem::CriarTransportePaisagem()

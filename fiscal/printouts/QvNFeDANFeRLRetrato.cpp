@@ -5,6 +5,7 @@
 #include "fiscal/base/TextUtils.h"
 #include "fiscal/nfe/DescricaoNFe.h"
 #include "fiscal/nfe/NFe.h"
+#include "fiscal/printouts/BlocosDANFe.h"
 #include "fiscal/printouts/FormulariosComuns.h"
 #include "fiscal/printouts/ItensDeRelatorio.h"
 #include "fiscal/printouts/QvDFeReportFortes.h"
@@ -16,12 +17,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <vector>
 
 namespace qvfiscal {
 
 using namespace relatorio;
+using danfe::DivisoresIguais;
+using danfe::NomesDoImposto1;
+using danfe::NomesDoImposto2;
 using qvreport::Band;
 using qvreport::BandKind;
 
@@ -547,45 +552,99 @@ void TfrlDANFeRLRetrato::ExibirPagamentos()
     AjustarGrade(b, usadas);
 }
 
-std::vector<qreal> TfrlDANFeRLRetrato::DivisoresDosImpostos(bool tributos) const
+std::vector<qreal> TfrlDANFeRLRetrato::DivisoresDosImpostos(int celulas) const
 {
-    return tributos ? std::vector<qreal>{0, 112, 228, 344, 460, 573} : std::vector<qreal>{0, 141, 285, 429, 573};
+    if (celulas == 5)
+        return {0, 112, 228, 344, 460, 573};
+    if (celulas == 4)
+        return {0, 141, 285, 429, 573};
+    return DivisoresIguais(0, 573, celulas);
 }
+
+namespace {
+
+// One cell of a tax row: its name (NomesDoImposto1/2), value, whether the
+// note shows it, and its caption where more cells than designed share the row.
+struct CelulaDoImposto {
+    QString nome;
+    Currency valor;
+    bool mostra;
+    const char* legendaCurta;
+};
+
+// Lays one tax row out: the cells the note shows side by side between the
+// dividers for their number, the others hidden; where more cells than
+// designed share the row, their captions take their short form.
+void LinhaDeImpostos(Band& b, const std::vector<CelulaDoImposto>& celulas, int projetadas,
+                     const std::function<std::vector<qreal>(int)>& divisoresPara)
+{
+    std::vector<const CelulaDoImposto*> mostradas;
+    for (const CelulaDoImposto& c : celulas)
+        if (c.mostra)
+            mostradas.push_back(&c);
+    const int n = static_cast<int>(mostradas.size());
+    const std::vector<qreal> divisores = divisoresPara(n);
+    const bool apertada = n > projetadas;
+    for (const CelulaDoImposto& c : celulas) {
+        qvreport::ReportItem& legenda = b.item(QStringLiteral("rllLeg") + c.nome);
+        qvreport::ReportItem& valor = b.item(QStringLiteral("rll") + c.nome);
+        qvreport::ReportItem* divisor = &c == &celulas.front() ? nullptr : &b.item(QStringLiteral("rliDiv") + c.nome);
+        legenda.visible = valor.visible = c.mostra;
+        if (divisor)
+            divisor->visible = c.mostra;
+    }
+    for (int i = 0; i < n; ++i) {
+        const CelulaDoImposto& c = *mostradas[static_cast<size_t>(i)];
+        const qreal x = divisores[static_cast<size_t>(i)], proximo = divisores[static_cast<size_t>(i) + 1];
+        qvreport::ReportItem& legenda = b.item(QStringLiteral("rllLeg") + c.nome);
+        qvreport::ReportItem& valor = b.item(QStringLiteral("rll") + c.nome);
+        legenda.rect.moveLeft(x + 3);
+        if (apertada) {
+            legenda.text = QString::fromUtf8(c.legendaCurta);
+            legenda.rect.setWidth(proximo - x - 4);
+        }
+        valor.rect = QRectF(x + 7, valor.rect.top(), proximo - x - 10, valor.rect.height());
+        valor.text = Q(Valor(c.valor));
+        if (i > 0) {
+            qvreport::ReportItem& d = b.item(QStringLiteral("rliDiv") + c.nome);
+            d.line = QLineF(x, d.line.y1(), x, d.line.y2());
+        }
+    }
+}
+
+} // namespace
 
 void TfrlDANFeRLRetrato::PreencherImpostos()
 {
     const TICMSTot& t = fpNFe->Total.ICMSTot;
     Band& b = Banda(QStringLiteral("rlbImposto"));
     const bool tributos = t.vTotTrib.raw() > 0 && fpDANFe->ImprimeTributos == trbNormal;
-    // Row 1 from the right: the cells left of the products divider.
-    const std::vector<qreal> divisores = DivisoresDosImpostos(tributos);
-    const QStringList nomes{QStringLiteral("BaseICMS"), QStringLiteral("ValorICMS"), QStringLiteral("BaseICMSST"),
-                            QStringLiteral("ValorICMSST"), QStringLiteral("ValorTributos")};
-    const Currency valores[] = {t.vBC, t.vICMS, t.vBCST, t.vST, t.vTotTrib};
-    for (int i = 0; i < nomes.size(); ++i) {
-        const bool mostra = i + 1 < static_cast<int>(divisores.size());
-        qvreport::ReportItem& legenda = b.item(QStringLiteral("rllLeg") + nomes[i]);
-        qvreport::ReportItem& valor = b.item(QStringLiteral("rll") + nomes[i]);
-        legenda.visible = valor.visible = mostra;
-        if (i > 0)
-            b.item(QStringLiteral("rliDiv") + nomes[i]).visible = mostra;
-        if (!mostra)
-            continue;
-        const qreal x = divisores[i], proximo = divisores[i + 1];
-        legenda.rect.moveLeft(x + 3);
-        valor.rect = QRectF(x + 7, valor.rect.top(), proximo - x - 10, valor.rect.height());
-        valor.text = Q(Valor(valores[i]));
-        if (i > 0) {
-            qvreport::ReportItem& d = b.item(QStringLiteral("rliDiv") + nomes[i]);
-            d.line = QLineF(x, d.line.y1(), x, d.line.y2());
-        }
-    }
+    // Every tax the note charges is printed: the fund with the substitution,
+    // and the destination's share of a sale to a consumer of another state
+    // with its fund and the remittent's part.
+    const bool difal = t.vICMSUFDest.raw() > 0 || t.vFCPUFDest.raw() > 0 || t.vICMSUFRemet.raw() > 0;
+    const auto divisores = [this](int celulas) { return DivisoresDosImpostos(celulas); };
+    const QStringList nomes = NomesDoImposto1();
+    LinhaDeImpostos(b,
+                    {{nomes[0], t.vBC, true, "BASE CÁLC. ICMS"},
+                     {nomes[1], t.vICMS, true, "VALOR DO ICMS"},
+                     {nomes[2], t.vBCST, true, "BASE CÁLC. ST"},
+                     {nomes[3], t.vST, true, "VALOR DO ICMS ST"},
+                     {nomes[4], t.vFCPST, t.vFCPST.raw() > 0, "VALOR DO FCP ST"},
+                     {nomes[5], t.vICMSUFRemet, difal, "V. ICMS UF REMET."},
+                     {nomes[6], t.vFCPUFDest, difal, "V. FCP UF DEST."},
+                     {nomes[7], t.vTotTrib, tributos, "V. APROX. TRIB."}},
+                    5, divisores);
+    const QStringList nomes2 = NomesDoImposto2();
+    LinhaDeImpostos(b,
+                    {{nomes2[0], t.vFrete, true, "VALOR DO FRETE"},
+                     {nomes2[1], t.vSeg, true, "VALOR DO SEGURO"},
+                     {nomes2[2], t.vDesc, true, "DESCONTO"},
+                     {nomes2[3], t.vOutro, true, "OUTRAS DESP."},
+                     {nomes2[4], t.vIPI, true, "VALOR DO IPI"},
+                     {nomes2[5], t.vICMSUFDest, difal, "V. ICMS UF DEST."}},
+                    5, divisores);
     Definir(QStringLiteral("rlbImposto"), QStringLiteral("rllTotalProdutos"), Valor(t.vProd));
-    Definir(QStringLiteral("rlbImposto"), QStringLiteral("rllValorFrete"), Valor(t.vFrete));
-    Definir(QStringLiteral("rlbImposto"), QStringLiteral("rllValorSeguro"), Valor(t.vSeg));
-    Definir(QStringLiteral("rlbImposto"), QStringLiteral("rllDescontos"), Valor(t.vDesc));
-    Definir(QStringLiteral("rlbImposto"), QStringLiteral("rllAcessorias"), Valor(t.vOutro));
-    Definir(QStringLiteral("rlbImposto"), QStringLiteral("rllValorIPI"), Valor(t.vIPI));
     Definir(QStringLiteral("rlbImposto"), QStringLiteral("rllTotalNF"), Valor(t.vNF));
 }
 

@@ -53,8 +53,9 @@ protected:
     virtual bool FaixaDeCancelamento() const { return true; }
     // A note never sent prints "NF-e NÃO PROTOCOLADA…" in the homologation line.
     virtual bool NaoEnviadaNaLinhaDeHomologacao() const { return true; }
-    // Left edges of the first tax row's cells and of the products cell.
-    virtual std::vector<qreal> DivisoresDosImpostos(bool tributos) const;
+    // Left edges of a tax row's cells, for that many cells, and of the
+    // products cell.
+    virtual std::vector<qreal> DivisoresDosImpostos(int celulas) const;
     virtual int CelulasDeDuplicatas() const { return 60; }
     virtual int CelulasDePagamentos() const { return 16; }
     // Sizes a grid band (duplicates, payments) for the cells used.

@@ -254,15 +254,16 @@ void TfrlDANFeRLRetrato::CriarImposto()
     Horizontal(b, r2);
     // Row 1 is laid out from the right by PreencherImpostos.
     const qreal xs[] = {0, 112, 228, 344, 460, 573};
-    CamposDoImposto(
-        b, kValor, r1, r2, h,
-        {110, 100,
-         QStringList{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
-                     QStringLiteral("BASE CÁLC. ICMS SUBST."), QStringLiteral("VALOR DO ICMS SUBST."),
-                     QStringLiteral("VALOR APROX. DOS TRIBUTOS")},
-         573, 160, xs, 110,
-         QStringList{QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"), QStringLiteral("DESCONTO"),
-                     QStringLiteral("OUTRAS DESP. ACESS."), QStringLiteral("VALOR DO IPI")}});
+    CamposDoImposto(b, kValor, r1, r2, h,
+                    {110, 100,
+                     QStringList{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
+                                 QStringLiteral("BASE CÁLC. ICMS SUBST."), QStringLiteral("VALOR DO ICMS SUBST."),
+                                 QStringLiteral("VALOR DO FCP SUBST."), QStringLiteral("V. ICMS UF REMET."),
+                                 QStringLiteral("V. FCP UF DEST."), QStringLiteral("VALOR APROX. DOS TRIBUTOS")},
+                     573, 160, xs, 110,
+                     QStringList{QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"),
+                                 QStringLiteral("DESCONTO"), QStringLiteral("OUTRAS DESP. ACESS."),
+                                 QStringLiteral("VALOR DO IPI"), QStringLiteral("V. ICMS UF DEST.")}});
 }
 
 void TfrlDANFeRLRetrato::CriarTransporte()

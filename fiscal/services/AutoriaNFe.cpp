@@ -2,13 +2,16 @@
 
 #include "fiscal/base/DateTime.h"
 #include "fiscal/base/DFeSSL.h"
+#include "fiscal/base/SchemaFolder.h"
 #include "fiscal/base/SslEncoding.h"
 #include "fiscal/services/NFeConsulta.h"
 #include "fiscal/services/NotasFiscais.h"
 #include "fiscal/services/QvNFe.h"
+#include "fiscal/services/SchemasOficiais.h"
 #include "fiscal/services/WebServices.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 namespace qvfiscal {
@@ -35,6 +38,33 @@ void PreparaVerificacao(TQvNFe& componente)
         geral.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
 }
 
+// The note's text against the schema of the authorized note of its layout
+// (procNFe): one NFe holding one infNFe and one Signature, one protocol,
+// nothing else. The schema is the component's schema folder's (a newer
+// package the shop installed), else the one the program carries. Empty when
+// it holds.
+std::string ErroDeLeiaute(TQvNFe& componente, const NotaFiscal& nota)
+{
+    const std::string nome = "procNFe_v" + componente.VersaoParaTexto(nota.NFe().infNFe.Versao) + ".xsd";
+    std::string arquivo = ArquivoNaPasta(componente.Configuracoes().Arquivos().PathSchemas(), nome);
+    if (arquivo.empty()) {
+        try {
+            arquivo = ArquivoNaPasta(PastaSchemasEmbutidos(), nome);
+        } catch (const std::exception& e) {
+            return std::string("a nota não pôde ser conferida com o schema da NF-e autorizada: ") + e.what();
+        }
+    }
+    if (arquivo.empty())
+        return "a nota não pôde ser conferida: não há schema da NF-e autorizada da versão dela (" + nome + ")";
+    std::string erro;
+    if (componente.SSL().Validar(nota.XMLOriginal(), arquivo, erro))
+        return {};
+    while (!erro.empty() && (erro.back() == '\n' || erro.back() == '\r' || erro.back() == ' '))
+        erro.pop_back();
+    return "a nota não segue o leiaute da NF-e autorizada (" + std::filesystem::path(arquivo).filename().string() + ")"
+           + erro;
+}
+
 } // namespace
 
 namespace {
@@ -44,12 +74,17 @@ std::string raizesDefinidas;
 
 TRaizesICPBrasil RaizesICPBrasil(TQvNFe& componente)
 {
+    return RaizesICPBrasil(componente.Configuracoes().WebServices().ArquivoCAServidor());
+}
+
+TRaizesICPBrasil RaizesICPBrasil(const std::string& arquivoCA)
+{
     {
         const std::lock_guard<std::mutex> trava(travaRaizes);
         if (!raizesDefinidas.empty())
             return {raizesDefinidas, false};
     }
-    return {componente.Configuracoes().WebServices().ArquivoCAServidor(), true};
+    return {arquivoCA, true};
 }
 
 void DefinirArquivoRaizesICPBrasil(const std::string& arquivo)
@@ -58,7 +93,7 @@ void DefinirArquivoRaizesICPBrasil(const std::string& arquivo)
     raizesDefinidas = arquivo;
 }
 
-TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota)
+TAutoriaNFe VerificarIntegridadeNFe(TQvNFe& componente, NotaFiscal& nota)
 {
     const TNFe& n = nota.NFe();
     const TProcNFe& prot = n.procNFe;
@@ -71,8 +106,25 @@ TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota)
     if (!Autorizada(prot.cStat) || prot.nProt.empty())
         return Recusa("o protocolo não autoriza o uso da nota");
     PreparaVerificacao(componente);
+    if (std::string erro = ErroDeLeiaute(componente, nota); !erro.empty())
+        return Recusa(std::move(erro));
     if (!nota.VerificarAssinatura())
         return Recusa("a assinatura da nota não confere");
+    // The protocol names the digest of the note the authority authorized: a
+    // note changed and signed again afterwards (by its issuer too) has
+    // another.
+    if (prot.digVal.empty())
+        return Recusa("o protocolo não traz o resumo (digVal) da nota autorizada");
+    if (Base64Decode(prot.digVal) != componente.SSL().DigestAssinaturaVerificada())
+        return Recusa("a nota foi alterada depois de autorizada: o resumo da assinatura não é o do protocolo");
+    return {TSituacaoAutoria::Autentica, {}};
+}
+
+TAutoriaNFe VerificarAutoriaNFe(TQvNFe& componente, NotaFiscal& nota)
+{
+    if (TAutoriaNFe integridade = VerificarIntegridadeNFe(componente, nota); !integridade.autentica())
+        return integridade;
+    const TNFe& n = nota.NFe();
     const TSignatario signatario =
         VerificarSignatario(Base64Decode(componente.SSL().DadosCertificadoAssinatura().DERBase64()), n.Emit.CNPJCPF,
                             n.Ide.dEmi == 0 ? 0 : ToUnixSeconds(n.Ide.dEmi), RaizesICPBrasil(componente));
@@ -89,7 +141,9 @@ TAutoriaNFe ConfirmarAutoriaNaAutoridade(TQvNFe& componente, NotaFiscal& nota)
     // What the note says of itself, read before the answer is written into it.
     const std::string chave = nota.NumID();
     const std::string protocolo = nota.NFe().procNFe.nProt;
-    const std::string digest = nota.NFe().signature.DigestValue;
+    // VerificarAutoriaNFe found the protocol's digest equal to the one of
+    // the signature it checked.
+    const std::string digest = Base64Decode(nota.NFe().procNFe.digVal);
     TNFeConsulta& consulta = componente.WebServices().Consulta();
     consulta.Clear();
     consulta.SetNFeChave(chave);
@@ -101,7 +155,7 @@ TAutoriaNFe ConfirmarAutoriaNaAutoridade(TQvNFe& componente, NotaFiscal& nota)
                       + consulta.XMotivo + ")");
     if (resposta.nProt != protocolo || (!resposta.chNFe.empty() && resposta.chNFe != chave))
         return Recusa("o protocolo da nota não é o que a SEFAZ registrou");
-    if (resposta.digVal != digest)
+    if (digest.empty() || Base64Decode(resposta.digVal) != digest)
         return Recusa("a nota foi alterada depois de autorizada: o resumo não é o que a SEFAZ registrou");
     return {TSituacaoAutoria::Autentica, {}};
 }

@@ -7,11 +7,48 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdlib.h>
+
 namespace qvfiscal {
 
 namespace fs = std::filesystem;
 
 std::string PastaSchemasDoPrograma() { return PastaAplicacao() + "schemas/"; }
+
+namespace {
+
+// The carried package in a folder of the process's own under the system's
+// temporary folder, removed when the process ends.
+class PastaTemporariaDeSchemas {
+public:
+    PastaTemporariaDeSchemas()
+    {
+        std::string modelo = (fs::temp_directory_path() / "quorvel-schemas-XXXXXX").string();
+        if (mkdtemp(modelo.data()) == nullptr)
+            throw EQvException("Não foi possível criar a pasta de schemas: " + modelo);
+        pasta_ = modelo + "/";
+        InstalarSchemasOficiais(pasta_);
+    }
+    ~PastaTemporariaDeSchemas()
+    {
+        std::error_code erro;
+        fs::remove_all(pasta_, erro);
+    }
+    PastaTemporariaDeSchemas(const PastaTemporariaDeSchemas&) = delete;
+    PastaTemporariaDeSchemas& operator=(const PastaTemporariaDeSchemas&) = delete;
+    const std::string& pasta() const { return pasta_; }
+
+private:
+    std::string pasta_;
+};
+
+} // namespace
+
+const std::string& PastaSchemasEmbutidos()
+{
+    static const PastaTemporariaDeSchemas pasta;
+    return pasta.pasta();
+}
 
 std::size_t InstalarSchemasOficiais(const std::string& pasta)
 {

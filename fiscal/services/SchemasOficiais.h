@@ -22,6 +22,12 @@ const std::vector<ArquivoEmbutido>& SchemasOficiais();
 // The program folder's schema folder ("<program folder>/schemas/").
 std::string PastaSchemasDoPrograma();
 
+// A folder holding every carried schema, made once per process under the
+// system's temporary folder and removed when the process ends: what a check
+// that must not depend on a shop's folder falls back to. Raises EQvException
+// when it cannot be made.
+const std::string& PastaSchemasEmbutidos();
+
 // Writes into `pasta` (created when missing) every carried schema that it
 // does not hold yet (names compared ignoring letter case) and returns how
 // many were written. Raises EQvException naming the file it cannot write.

@@ -115,7 +115,7 @@ Tfrmcce::Tfrmcce(int numero, QWidget* parent) : QDialog(parent), numero_(numero)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbtitulo);
     layout->addLayout(dados);
-    layout->addWidget(new QLabel(QStringLiteral("Descrição da(s) coreção(ções)"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Descrição da(s) correção(ões)"), this));
     layout->addWidget(edtcorrecao, 1);
     layout->addLayout(botoes);
     resize(720, 480);

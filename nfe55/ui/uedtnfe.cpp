@@ -32,6 +32,7 @@
 #include "fiscal/services/QvNFe.h"
 #include "nfce/ConfiguracaoFiscal.h"
 #include "nfce/TelaNFCe.h"
+#include "nfe55/CalculoItemNFe.h"
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/EdicaoNFe.h"
 #include "nfe55/ImpressaoDANFe.h"
@@ -592,8 +593,24 @@ QWidget* Tfrmedtnfe::criaReferencias()
                                    {"nNF", "NF. Nr."},
                                    {"ECF_modelo", "ECF Modelo"},
                                    {"ECF_nECF", "Nr.ECF."},
-                                   {"ECF_nCOO", "COO"}},
+                                   {"ECF_nCOO", "COO"},
+                                   {"chave_nfe", "Chave NF-e / NFC-e"}},
                                   this);
+    modeloRef_->aoTerColunas = [](QTableView& g) {
+        // A referenced note is named by its whole key: the short columns
+        // leave it room on the page.
+        GradeColunas::larguras(g, {{"UF", 40},
+                                   {"AA-MM", 60},
+                                   {"CNPJ / CPF", 130},
+                                   {"Insc Estadual.", 110},
+                                   {"Modelo", 60},
+                                   {"Série", 50},
+                                   {"NF. Nr.", 70},
+                                   {"ECF Modelo", 80},
+                                   {"Nr.ECF.", 70},
+                                   {"COO", 60}});
+        GradeColunas::larguraMinima(g, "Chave NF-e / NFC-e", QString(44, u'9') + QStringLiteral("  "));
+    };
     modeloRef_->mostraEm(*dbgridnfref);
     dbgridnfref->installEventFilter(this);
     connect(dbgridnfref, &QTableView::doubleClicked, this, &Tfrmedtnfe::btalterarrefClick);
@@ -834,8 +851,8 @@ void Tfrmedtnfe::MostrarDados()
     cbtributos->setChecked(marcado(n.valor("tributos_transparencia_fiscal")));
     cbcredito_icms->setChecked(marcado(n.valor("aproveitamento_de_credito_ICMS")));
     cbconsumidor->setChecked(marcado(n.valor("NFe_Consumidor_Final")));
-    cb_incluir_frete_na_bcicms->setChecked(marcado(n.valor("incluir_frete_na_bcicms")));
-    cb_incluir_frete_na_bcicmsst->setChecked(marcado(n.valor("incluir_frete_na_bcicmsst")));
+    cb_incluir_frete_na_bcicms->setChecked(RateioNaBase(n.valor("incluir_frete_na_bcicms")));
+    cb_incluir_frete_na_bcicmsst->setChecked(RateioNaBase(n.valor("incluir_frete_na_bcicmsst")));
     edtnumero->setText(n.texto("nNF"));
     edtcodigo_operacao->setText(n.texto("codigo_operacao"));
     edtnatureza->setText(n.texto("natOp"));

@@ -248,6 +248,7 @@ QWidget* Tfrmedtprod::criaImpostos()
     edtvlipi = calculado("edtvlipi");
     cbipi = ui::checkBox(box, "cbipi", QStringLiteral("Incluir o IPI na base do ICMS"));
     edticms_aliquota = valor("edticms_aliquota");
+    edtcredsn = valor("edtcredsn");
     edtreducao = valor("edtreducao");
     edtbcicms = calculado("edtbcicms");
     edtvlicms = calculado("edtvlicms");
@@ -256,15 +257,19 @@ QWidget* Tfrmedtprod::criaImpostos()
     par(0, 1, QStringLiteral("R$"), edtvlipi);
     g->addWidget(cbipi, 1, 2, 1, 2);
     par(0, 4, QStringLiteral("ICMS %"), edticms_aliquota);
-    par(0, 5, QStringLiteral("Redução de base %"), edtreducao);
-    par(0, 6, QStringLiteral("Base de calc.ICMS R$"), edtbcicms);
-    par(0, 7, QStringLiteral("R$"), edtvlicms);
-    par(0, 8, QStringLiteral("Diferimento de ICMS %"), edtdiferimento);
+    // The Simples credit the buyer may take (CSOSN 101 and 201), beside the
+    // own rate the ST of CSOSN 201 takes off.
+    par(0, 5, QStringLiteral("Crédito SN %"), edtcredsn);
+    par(0, 6, QStringLiteral("Redução de base %"), edtreducao);
+    par(0, 7, QStringLiteral("Base de calc.ICMS R$"), edtbcicms);
+    par(0, 8, QStringLiteral("R$"), edtvlicms);
+    par(0, 9, QStringLiteral("Diferimento de ICMS %"), edtdiferimento);
 
     edticmsdestinatario = valor("edticmsdestinatario");
     edtvlicmsdestinatario = calculado("edtvlicmsdestinatario");
     edtdiferencaicms = calculado("edtdiferencaicms");
     edtmva = valor("edtmva");
+    edtreducaost = valor("edtreducaost");
     edtbcst = calculado("edtbcst");
     edtvlicmsst = calculado("edtvlicmsst");
     edttotalprod = calculado("edttotalprod");
@@ -272,9 +277,10 @@ QWidget* Tfrmedtprod::criaImpostos()
     par(2, 1, QStringLiteral("R$"), edtvlicmsdestinatario);
     par(2, 2, QStringLiteral("Diferença de ICMS R$"), edtdiferencaicms);
     par(2, 4, QStringLiteral("MVA ST %"), edtmva);
-    par(2, 5, QStringLiteral("BC ST R$"), edtbcst);
-    par(2, 6, QStringLiteral("ICMS ST R$"), edtvlicmsst);
-    par(2, 8, QStringLiteral("Total R$"), edttotalprod);
+    par(2, 5, QStringLiteral("Redução de base ST %"), edtreducaost);
+    par(2, 6, QStringLiteral("BC ST R$"), edtbcst);
+    par(2, 7, QStringLiteral("ICMS ST R$"), edtvlicmsst);
+    par(2, 9, QStringLiteral("Total R$"), edttotalprod);
 
     edtfcp = valor("edtfcp");
     edtvlfcp = calculado("edtvlfcp");
@@ -282,12 +288,17 @@ QWidget* Tfrmedtprod::criaImpostos()
     edtvlicmsinterdestino = calculado("edtvlicmsinterdestino");
     edticmsinterorigem = calculado("edticmsinterorigem");
     edtvlicmsinterorigem = calculado("edtvlicmsinterorigem");
+    // The long captions of the sharing over two columns, so they read whole.
+    const auto largo = [&](int linha, int coluna, const QString& legenda, QWidget* campo) {
+        g->addWidget(rotulo(legenda), linha, coluna, 1, 2);
+        g->addWidget(campo, linha + 1, coluna);
+    };
     par(4, 0, QStringLiteral("Fundo de Combate a Pobreza - FCP %"), edtfcp);
     par(4, 1, QStringLiteral("R$"), edtvlfcp);
-    par(4, 2, QStringLiteral("Sistema de partilha - ICMS para a unidade de destino %"), edticmsinterdestino);
-    par(4, 3, QStringLiteral("R$"), edtvlicmsinterdestino);
-    par(4, 4, QStringLiteral("Sistema de partilha - ICMS para a unidade de orígem %"), edticmsinterorigem);
-    par(4, 5, QStringLiteral("R$"), edtvlicmsinterorigem);
+    largo(4, 2, QStringLiteral("Sistema de partilha - ICMS para a unidade de destino %"), edticmsinterdestino);
+    par(4, 4, QStringLiteral("R$"), edtvlicmsinterdestino);
+    largo(4, 5, QStringLiteral("Sistema de partilha - ICMS para a unidade de orígem %"), edticmsinterorigem);
+    par(4, 7, QStringLiteral("R$"), edtvlicmsinterorigem);
 
     edtaliqpis = valor("edtaliqpis");
     edtvlpis = calculado("edtvlpis");
@@ -303,7 +314,7 @@ QWidget* Tfrmedtprod::criaImpostos()
     par(6, 4, QStringLiteral("Base de cálculo do ICMS ST Retido R$"), edtbcicmsstretido);
     par(6, 5, QStringLiteral("Alíquota do ICMS ST Retido %"), edtaliqicmsstretido);
     par(6, 6, QStringLiteral("Valor do ICMS ST Retido R$"), edtvlicmsstretido);
-    for (int c = 0; c < 9; ++c)
+    for (int c = 0; c < 10; ++c)
         g->setColumnStretch(c, 1);
     return box;
 }
@@ -403,6 +414,7 @@ void Tfrmedtprod::instalaTeclas()
                 edtipi,
                 edtvlipi,
                 edticms_aliquota,
+                edtcredsn,
                 edtreducao,
                 edtbcicms,
                 edtvlicms,
@@ -411,6 +423,7 @@ void Tfrmedtprod::instalaTeclas()
                 edtvlicmsdestinatario,
                 edtdiferencaicms,
                 edtmva,
+                edtreducaost,
                 edtbcst,
                 edtvlicmsst,
                 edttotalprod,
@@ -583,6 +596,8 @@ void Tfrmedtprod::carregaItem()
         e->setText(dinheiro(num(c)));
     edtaliqpis->setText(Tres(num("PIS_Aliquota")));
     edtaliqcofins->setText(Tres(num("COFINS_Aliquota")));
+    edtcredsn->setText(dinheiro(CreditoSNDoItem(val("pCredSN"), LerDocumentoDoCalculo(numero))));
+    edtreducaost->setText(dinheiro(ReducaoSTDoItem(val("pRedBCST"), num("pRedBC"))));
     const double icms = num("ICMS_VL"), destino = num("ICMS_Vl_ICMS_Destinatario");
     edtdiferencaicms->setText(dinheiro(icms < destino ? destino - icms : 0));
     edtcest->setText(Ler(QStringLiteral("select CEST from produtos where codigo=?"), {InteiroDe(txt("codigo"))})
@@ -659,8 +674,12 @@ void Tfrmedtprod::TomarProduto()
     edtcstpis->setText(p6.texto("cst_pis_cofins").trimmed());
     edtaliqpis->setText(Tres(p6.numero("pis")));
     edtaliqcofins->setText(Tres(p6.numero("cofins")));
+    // One reduction in the catalogue: the ST base takes it too until the
+    // operator types its own.
     edtreducao->setText(dinheiro(p6.numero("red_bc")));
+    edtreducaost->setText(dinheiro(p6.numero("red_bc")));
     edticms_aliquota->setText(dinheiro(p6.numero("icms")));
+    edtcredsn->setText(dinheiro(confignf.get(ConfignfField::NFe_Aliquota_Aproveitamento_ICMS)));
     edtcBenef->setText(p6.texto("cBenef").trimmed());
     edtdiferimento->setText(dinheiro(p6.numero("pDif")));
     edtbcicmsstretido->setText(dinheiro(p6.numero("vBCSTRet")));
@@ -846,7 +865,9 @@ ItemTaxInput Tfrmedtprod::entrada() const
     in.cstIpi = edtcstipi->text();
     in.incluirIpi = cbipi->isChecked();
     in.icmsPerc = Valor(edticms_aliquota);
+    in.creditoSNPerc = Valor(edtcredsn);
     in.reducaoPerc = Valor(edtreducao);
+    in.reducaoSTPerc = Valor(edtreducaost);
     in.diferimentoPerc = Valor(edtdiferimento);
     in.destinoPerc = Valor(edticmsdestinatario);
     in.mvaPerc = Valor(edtmva);
@@ -871,12 +892,13 @@ void Tfrmedtprod::mostraResultado(const ItemTaxResult& r)
     edtqtde->setText(Tres(r.qtde));
     edtvalor->setText(Cinco(r.valor));
     edtdescontop->setText(Tres(r.descontoPerc));
-    for (QLineEdit* e : {edtipi, edtreducao, edticms_aliquota, edtdiferimento, edticmsdestinatario, edtmva, edtfcp,
-                         edtibpt_interno, edtbcicmsstretido, edtaliqicmsstretido, edtvlicmsstretido})
+    for (QLineEdit* e : {edtipi, edtreducao, edtreducaost, edticms_aliquota, edtdiferimento, edticmsdestinatario,
+                         edtmva, edtfcp, edtibpt_interno, edtbcicmsstretido, edtaliqicmsstretido, edtvlicmsstretido})
         e->setText(dinheiro(Valor(e)));
     edtaliqpis->setText(Tres(Valor(edtaliqpis)));
     edtaliqcofins->setText(Tres(Valor(edtaliqcofins)));
-    const std::pair<QLineEdit*, double> valores[] = {{edttotal, r.bruto},
+    const std::pair<QLineEdit*, double> valores[] = {{edtcredsn, r.pCredSN},
+                                                     {edttotal, r.bruto},
                                                      {edtvldesconto, r.desconto},
                                                      {edtliquido, r.liquido},
                                                      {edtvltrib, r.tributos},

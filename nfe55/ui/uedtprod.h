@@ -38,9 +38,9 @@ public:
     QLineEdit *edtibpt_interno, *edtvltrib;
     QLineEdit *edtipi, *edtvlipi;
     QCheckBox* cbipi;
-    QLineEdit *edticms_aliquota, *edtreducao, *edtbcicms, *edtvlicms, *edtdiferimento;
+    QLineEdit *edticms_aliquota, *edtcredsn, *edtreducao, *edtbcicms, *edtvlicms, *edtdiferimento;
     QLineEdit *edticmsdestinatario, *edtvlicmsdestinatario, *edtdiferencaicms;
-    QLineEdit *edtmva, *edtbcst, *edtvlicmsst, *edttotalprod;
+    QLineEdit *edtmva, *edtreducaost, *edtbcst, *edtvlicmsst, *edttotalprod;
     QLineEdit *edtfcp, *edtvlfcp;
     QLineEdit *edticmsinterdestino, *edtvlicmsinterdestino, *edticmsinterorigem, *edtvlicmsinterorigem;
     QLineEdit *edtaliqpis, *edtvlpis, *edtaliqcofins, *edtvlcofins;

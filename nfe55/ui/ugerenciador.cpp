@@ -35,6 +35,7 @@
 #include "nfe55/DocumentoNFe.h"
 #include "nfe55/ImpressaoDANFe.h"
 #include "nfe55/ItensDoXMLNFe.h"
+#include "nfe55/ItensNFe.h"
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/NotaPropriaImportada.h"
 #include "nfe55/ParticaoNFe.h"
@@ -49,6 +50,7 @@
 #include "payments/udmfiscal.h"
 #include "pos/TerminalState.h"
 #include "platform/sound/Sound.h"
+#include "core/TextRoutines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,9 +101,11 @@ bool Marcado(const QVariant& v) { return !v.isNull() && v.toBool(); }
 
 // ---------------------------------------------------------------- filter, colours
 
-FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, const QString& natureza,
-                           const QString& codigo, const QString& nome)
+FiltroNFe FiltroDaListaNFe(const QDate& inicio, const QDate& fim, int situacao, const QString& naturezaDigitada,
+                           const QString& codigo, const QString& nomeDigitado)
 {
+    const QString natureza = TextoDigitadoNaBusca(naturezaDigitada);
+    const QString nome = TextoDigitadoNaBusca(nomeDigitado);
     FiltroNFe f{QStringLiteral("dEmi>=? and dEmi<=?"), {inicio, fim}};
     switch (situacao) {
     case 0: f.condicao += QStringLiteral(" and cancelada=true"); break;
@@ -310,6 +314,7 @@ void Tfrmgerenciador::abreTabelas()
                          QStringLiteral("cancelada"),
                          QStringLiteral("inutilizada"),
                          QStringLiteral("enviada_contingencia"),
+                         QStringLiteral("tpNF"),
                          QStringLiteral("Total_ICMSTot_vBCST"),
                          QStringLiteral("Total_ICMSTot_vST"),
                          QStringLiteral("arquivo_XML_Antes_de_Enviar"),
@@ -322,7 +327,15 @@ void Tfrmgerenciador::abreTabelas()
     notas_->Open();
     itens_->Open();
     LigaExibicao(*notas_, QStringLiteral("nfe"));
-    LigaExibicao(*itens_, QStringLiteral("nfe1"));
+    // The items show their whole CFOP, the figure of the current note first.
+    DataSet* notas = notas_;
+    const QString ufEmitente = SistemaSettings(dm().dbdados).get(SistemaField::uf);
+    LigaExibicao(*itens_, QStringLiteral("nfe1"), [notas, ufEmitente](const QString& coluna) -> QVariant {
+        if (coluna != kDisplayPrefixoCFOP || !notas->Active() || notas->RecNo() < 1)
+            return {};
+        return PrefixoCFOPNFe(notas->FieldByName(QStringLiteral("tpNF")).Value(),
+                              notas->FieldByName(QStringLiteral("uf")).AsString(), ufEmitente);
+    });
     connect(notas_, &DataSet::scrolled, this, &Tfrmgerenciador::mostraArquivos);
     connect(notas_, &DataSet::rowsReset, this, &Tfrmgerenciador::mostraArquivos);
 }
@@ -411,7 +424,7 @@ QLayout* Tfrmgerenciador::montaArquivos()
     arquivos->addWidget(rotulo("Arquivo XML antes de transmitir"));
     arquivos->addWidget(edtxmlantes, 1);
     arquivos->addWidget(btbuscaxmlantes);
-    arquivos->addWidget(rotulo("Arquiv XML transmitido"));
+    arquivos->addWidget(rotulo("Arquivo XML transmitido"));
     arquivos->addWidget(edtxmlenviado, 1);
     return arquivos;
 }

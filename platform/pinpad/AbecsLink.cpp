@@ -13,50 +13,56 @@ using abecs::Receptor;
 bool AbecsLink::abrir(const QString& porta)
 {
     fechar();
-    porta_.setPortName(porta);
-    if (!porta_.open(QIODevice::ReadWrite))
+    porta_ = std::make_unique<QSerialPort>();
+    porta_->setPortName(porta);
+    if (!porta_->open(QIODevice::ReadWrite)) {
+        porta_.reset();
         return false;
-    const bool ok = porta_.setBaudRate(QSerialPort::Baud19200) && porta_.setDataBits(QSerialPort::Data8)
-                    && porta_.setParity(QSerialPort::NoParity) && porta_.setStopBits(QSerialPort::OneStop)
-                    && porta_.setFlowControl(QSerialPort::NoFlowControl);
+    }
+    const bool ok = porta_->setBaudRate(QSerialPort::Baud19200) && porta_->setDataBits(QSerialPort::Data8)
+                    && porta_->setParity(QSerialPort::NoParity) && porta_->setStopBits(QSerialPort::OneStop)
+                    && porta_->setFlowControl(QSerialPort::NoFlowControl);
     if (!ok)
-        porta_.close();
+        porta_.reset();
     cancelarAntes_ = true;
     return ok;
 }
 
 void AbecsLink::fechar()
 {
-    if (porta_.isOpen())
-        porta_.close();
+    porta_.reset();
     buffer_.clear();
     receptor_.reiniciar();
 }
 
 void AbecsLink::enviar(const QByteArray& bytes)
 {
-    porta_.write(bytes);
-    porta_.flush();
+    if (!porta_)
+        return;
+    porta_->write(bytes);
+    porta_->flush();
 }
 
 std::optional<char> AbecsLink::proximoByte(int ms)
 {
+    if (!porta_)
+        return std::nullopt;
     if (buffer_.isEmpty())
-        buffer_ += porta_.readAll();
-    if (buffer_.isEmpty() && ms > 0 && porta_.isOpen()) {
+        buffer_ += porta_->readAll();
+    if (buffer_.isEmpty() && ms > 0 && porta_->isOpen()) {
         QTimer limite;
         limite.setSingleShot(true);
         QEventLoop espera;
         QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
-        QObject::connect(&porta_, &QSerialPort::readyRead, &espera, &QEventLoop::quit);
-        QObject::connect(&porta_, &QSerialPort::errorOccurred, &espera, [&espera](QSerialPort::SerialPortError e) {
+        QObject::connect(porta_.get(), &QSerialPort::readyRead, &espera, &QEventLoop::quit);
+        QObject::connect(porta_.get(), &QSerialPort::errorOccurred, &espera, [&espera](QSerialPort::SerialPortError e) {
             if (e != QSerialPort::NoError)
                 espera.quit();
         });
         limite.start(ms);
-        while (buffer_.isEmpty() && limite.isActive() && porta_.isOpen()) {
+        while (buffer_.isEmpty() && limite.isActive() && porta_->isOpen()) {
             espera.exec();
-            buffer_ += porta_.readAll();
+            buffer_ += porta_->readAll();
         }
     }
     if (buffer_.isEmpty())
@@ -77,7 +83,8 @@ void AbecsLink::cancelar()
     bool algumByte = false;
     for (int vez = 0; vez < tempos.tentativas; ++vez) {
         buffer_.clear();
-        porta_.readAll();
+        if (porta_)
+            porta_->readAll();
         enviar(QByteArray(1, abecs::CAN));
         // An answer or anything else may cross the CAN: only EOT confirms it.
         const QDeadlineTimer limite(tempos.ackMs);
@@ -102,7 +109,8 @@ QByteArray AbecsLink::executar(const QByteArray& dados)
         cancelar();
     // Whatever is left of an earlier exchange answers nothing of this one.
     buffer_.clear();
-    porta_.readAll();
+    if (porta_)
+        porta_->readAll();
     receptor_.reiniciar();
     // Until the answer is in, a failure leaves the pin pad in an unknown
     // state: the next command cancels first.

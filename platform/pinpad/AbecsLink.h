@@ -9,13 +9,16 @@
 // - CAN aborts what the pin pad is doing and it confirms with EOT (CAN again,
 //   three times in all). The dialogue starts with CAN, and so does the next
 //   command after an exchange that broke off.
-// Waits keep the event loop running.
+// Waits keep the event loop running. The port is made when it is opened:
+// the link may be made on one thread and used on another (the one that
+// opens it, and only it).
 #include "platform/pinpad/AbecsProtocol.h"
 #include "platform/pinpad/PinPad.h"
 
 #include <QSerialPort>
 
 #include <functional>
+#include <memory>
 
 namespace qvpinpad {
 
@@ -38,7 +41,7 @@ public:
     // flow control); false when it cannot.
     bool abrir(const QString& porta);
     void fechar();
-    bool aberto() const { return porta_.isOpen(); }
+    bool aberto() const { return porta_ && porta_->isOpen(); }
 
     // Sends a command's data and returns the answer's data. Throws
     // PinPadTimeout when the pin pad did not answer in time, PinPadError when
@@ -55,7 +58,7 @@ private:
     void enviar(const QByteArray& bytes);
     QByteArray receberResposta(const QByteArray& nome);
 
-    QSerialPort porta_;
+    std::unique_ptr<QSerialPort> porta_;
     QByteArray buffer_;
     abecs::Receptor receptor_;
     bool cancelarAntes_ = true;

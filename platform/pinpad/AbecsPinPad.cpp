@@ -155,7 +155,7 @@ PinPadCapacidades AbecsPinPad::GetPinPadCapabilities()
     }
     const QList<QByteArray> midias = Valores(d, PP_MFSUP);
     if (!midias.isEmpty()) {
-        const QByteArray m = midias.front();
+        const QByteArray& m = midias.front();
         c.MidiaPNG = m.size() > 0 && m[0] == '1';
         c.MidiaJPG = m.size() > 1 && m[1] == '1';
         c.MidiaGIF = m.size() > 2 && m[2] == '1';
@@ -177,9 +177,15 @@ void AbecsPinPad::LoadMedia(const QString& nome, const QByteArray& dados, TipoMi
     if (dados.isEmpty())
         throw PinPadError("Mídia vazia: " + nome.toStdString());
     const QByteArray n = NomeNoPinPad(nome);
+    const auto interromper = [this, &nome] {
+        if (InterromperCarga.exchange(false))
+            throw PinPadInterrompido("Carga da mídia " + nome.toStdString() + " interrompida");
+    };
+    interromper();
     executar(Comando("MLI", {Parametro(SPE_MFNAME, n) + Parametro(SPE_MFINFO, DescritorDeMidia(dados, Tipo(tipo)))}));
     constexpr qsizetype kPorMLR = qsizetype{kBytesPorPedaco} * kPedacosPorMLR;
     for (qsizetype i = 0; i < dados.size(); i += kPorMLR) {
+        interromper(); // between two pieces: the pin pad drops the rest at the next MLI
         QList<QByteArray> blocos;
         for (qsizetype p = i; p < std::min(i + kPorMLR, dados.size()); p += kBytesPorPedaco)
             blocos << Parametro(SPE_DATAIN, dados.mid(p, kBytesPorPedaco));
@@ -199,5 +205,14 @@ void AbecsPinPad::DMF(const QStringList& nomes)
 }
 
 std::unique_ptr<PinPad> CriarPinPadAbecs() { return std::make_unique<AbecsPinPad>(); }
+
+QString NomeDeMidiaPeloConteudo(char letra, const QByteArray& dados)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(QLatin1Char(letra))
+        .arg(Crc16(dados), 4, 16, QLatin1Char('0'))
+        .arg(dados.size() & 0xFFF, 3, 16, QLatin1Char('0'))
+        .toUpper();
+}
 
 } // namespace qvpinpad

@@ -3,7 +3,8 @@
 // whatever the pin pad was doing (CAN) and opens its session (OPN);
 // disabling closes it with a blank message (CLO) and lets the port go. The
 // capabilities come from GIX (graphic display size and media types), the
-// media list from LMF; a media file is loaded with MLI, MLR… and MLE,
+// media list from LMF; a media file is loaded with MLI, MLR… and MLE (a
+// load asked to stop, InterromperCarga, stops before its next MLR),
 // deleted with DMF and shown with DSI, under the name NomeDeMidia gives it.
 // A refused command throws PinPadRecusa with the status and its name. With a
 // log file and a log level above 0 every packet's data is logged (media
@@ -33,9 +34,7 @@ public:
     QStringList LMF() override;
     void LoadMedia(const QString& nome, const QByteArray& dados, TipoMidia tipo) override;
     void DSI(const QString& nome) override;
-    // Deletes media files from the device (names it does not hold are
-    // ignored by it).
-    void DMF(const QStringList& nomes);
+    void DMF(const QStringList& nomes) override;
 
 private:
     // Runs a command on the open session and returns its answer's data;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -45,6 +46,12 @@ public:
     using PinPadError::PinPadError;
 };
 
+// A media load stopped on request (PinPad::InterromperCarga) before its end.
+class PinPadInterrompido : public PinPadError {
+public:
+    using PinPadError::PinPadError;
+};
+
 // The device answered a command with an error status.
 class PinPadRecusa : public PinPadError {
 public:
@@ -70,9 +77,24 @@ public:
     // Loads a media file under a name of the program's (the device keeps it
     // under a name of its own, derived from this one).
     virtual void LoadMedia(const QString& nome, const QByteArray& dados, TipoMidia tipo) = 0;
+    // Deletes media files from the device (names it does not hold are
+    // ignored by it).
+    virtual void DMF(const QStringList& nomes) = 0;
     // Shows a media file on the display.
     virtual void DSI(const QString& nome) = 0;
+
+    // Set from any thread: a LoadMedia under way stops between two pieces of
+    // its file with PinPadInterrompido (the device drops the unfinished load
+    // at the next one). Whoever runs the next command clears it.
+    std::atomic<bool> InterromperCarga{false};
 };
+
+// A media file's name that says what it holds: `letra`, the file's CRC-16
+// (the standard's, as the media descriptor carries it) and the last 12 bits
+// of its size, in upper-case hexadecimal — "LF211D06" for a 3,334-byte file
+// of CRC F211h. A device that lists the name holds those very bytes (unless
+// two files share both the CRC and the size's last bits).
+QString NomeDeMidiaPeloConteudo(char letra, const QByteArray& dados);
 
 // The pin pad of this system: an ABECS pin pad on the serial port of the
 // configuration (AbecsPinPad.h). Enabling it where no pin pad answers fails

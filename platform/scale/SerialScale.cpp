@@ -142,6 +142,10 @@ void SerialScale::LePeso(int timeoutMs)
     // loop running) must not start a second one over it.
     if (espera_)
         throw ScaleError("a reading is already waiting for its answer");
+    // Ativar's probe is waiting (a timer that ticks in its wait): a request
+    // now would be answered into the probe.
+    if (sondando_)
+        throw ScaleError("the scale is being probed");
     if (!codec_) {
         // A model whose protocol is not known: nothing to ask, nothing to read.
         porta_.readAll();

@@ -44,7 +44,8 @@ QStringList ScaleLoadFiles::GerarArquivos(ModeloCargaBalanca modelo, const QStri
     if (!foraDoCampo.isEmpty())
         throw ItensForaDoLeiaute(QStringLiteral("Produtos que não cabem no arquivo da balança %1:\n%2\n%3")
                                      .arg(NomeModeloCargaBalanca(modelo), foraDoCampo.join(u'\n'), kNenhum.trimmed())
-                                     .toStdString());
+                                     .toStdString(),
+                                 NomeModeloCargaBalanca(modelo), foraDoCampo);
     const QString arquivo = QDir(pasta).filePath(ArquivoDoLeiaute(leiaute));
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit())

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <utility>
 
 // The models of the scale settings, in the order of their list.
 enum class ModeloCargaBalanca {
@@ -49,10 +50,15 @@ public:
 };
 
 // Items whose code, price or shelf life do not fit the model's fields (they
-// are refused, never cut).
+// are refused, never cut): the message names every one; `itens` lists them,
+// one line each, for a screen that shows them apart.
 class ItensForaDoLeiaute : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ItensForaDoLeiaute(const std::string& mensagem, QString modelo, QStringList itens)
+        : std::runtime_error(mensagem), modelo(std::move(modelo)), itens(std::move(itens))
+    {}
+    QString modelo; // the model's name ("Toledo MGV6")
+    QStringList itens; // "21 QUEIJO: preço 10.000,00 fora do campo (até 9.999,99)"
 };
 
 class ScaleLoadWriter {

@@ -61,7 +61,7 @@ void ImprimirExtratoComandaTexto(qint64 numero)
     QString pergunta = QStringLiteral("Deseja imprimir o extrato da comanda ?!");
     while (MostraAlerta(pergunta, 1)) {
         ImprimirTextoComCabecalho(linhas, true);
-        pergunta = QStringLiteral("Imprimir a %1º via do extrato da comanda ?!").arg(++via);
+        pergunta = QStringLiteral("Imprimir a %1ª via do extrato da comanda ?!").arg(++via);
     }
 }
 

@@ -10,7 +10,7 @@
 void ImprimirExtratoComanda(qint64 numero);
 // The extract as text (tabs/ExtratoComanda.h) for the workstation's receipt
 // printer: "Deseja imprimir o extrato da comanda ?!", then each copy with
-// the company header and "Imprimir a <n>º via do extrato da comanda ?!"
+// the company header and "Imprimir a <n>ª via do extrato da comanda ?!"
 // (n from 2) until declined.
 void ImprimirExtratoComandaTexto(qint64 numero);
 // The quote (title "ORCAMENTO Nr.:") and the order (title "PEDIDO Nr.:").

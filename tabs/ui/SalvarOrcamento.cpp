@@ -15,7 +15,7 @@ bool GerarOrcamento()
 {
     const TerminalState& s = terminal();
     TPre o;
-    o.id2 = PedirIdentificador(QString());
+    o.id2 = PedirIdentificador(QString(), "id2");
     o.codigo = s.Venda_cliente.codigo;
     o.nome = s.Venda_cliente.nome;
     o.produtos = TotalBrutoVenda();

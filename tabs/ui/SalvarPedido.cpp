@@ -3,6 +3,7 @@
 #include "core/ComputerName.h"
 #include "core/DailyLog.h"
 #include "core/NumberText.h"
+#include "core/SchemaManifest.h"
 #include "core/SettingsRow.h"
 #include "core/SharedLookups.h"
 #include "core/udm.h"
@@ -35,9 +36,11 @@ const QString kItensPagos = QStringLiteral("Pedido com ítens já pagos não pod
 
 } // namespace
 
-QString PedirIdentificador(const QString& inicial)
+QString PedirIdentificador(const QString& inicial, const char* coluna)
 {
     Tfrmid form(ModalDialogs::mainWindow());
+    if (const SchemaColumn* c = SchemaManifest::table(u"pre")->column(QLatin1String(coluna)))
+        form.Limitar(c->length);
     form.edtid->setText(inicial);
     ModalDialogs::exec(form, {form.windowTitle(), inicial});
     return form.edtid->text();
@@ -55,11 +58,11 @@ bool GravarPedido()
             return false;
         }
     } else {
-        p.identificador = PedirIdentificador(QString());
+        p.identificador = PedirIdentificador(QString(), "id_pre");
         while (!p.identificador.isEmpty() && PedidoAbertoComIdentificador(p.identificador)) {
             recusar(QStringLiteral("Pedido encontrado em aberto com o mesmo identificador, para editar acesse pedidos "
                                    "e clique em Editar!"));
-            p.identificador = PedirIdentificador(QString());
+            p.identificador = PedirIdentificador(QString(), "id_pre");
         }
     }
     if (!TelasAbas::identificarPedido(pedido))

@@ -4,8 +4,9 @@
 #include <QString>
 
 // The identification dialog Tfrmid ("Identificação") with `inicial` in its
-// field; what the field holds when it closes (ESC empties it).
-QString PedirIdentificador(const QString& inicial);
+// field, which takes as many characters as the column of `pre` that keeps
+// it; what the field holds when it closes (ESC empties it).
+QString PedirIdentificador(const QString& inicial, const char* coluna);
 
 // Pickup-ticket numbers for the sale's lines; a new order asks for its
 // identifier until no open order has it (an empty one is accepted); the

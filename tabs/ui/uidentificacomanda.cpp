@@ -10,6 +10,7 @@
 #include "core/ui/EditKeys.h"
 #include "core/ui/GradeColunas.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/SelectionDialogs.h"
 #include "core/ui/TecladoNumerico.h"
 #include "platform/report/Barcodes.h"
 #include "platform/sound/Sound.h"
@@ -153,6 +154,11 @@ void Tfrmidentificacomanda::criaBotoes()
     connect(edtmesa, &QLineEdit::textChanged, this, &Tfrmidentificacomanda::edtmesaChange);
     connect(btmesa, &QPushButton::clicked, this, &Tfrmidentificacomanda::btmesaClick);
     connect(btgarcom, &QPushButton::clicked, this, &Tfrmidentificacomanda::btgarcomClick);
+    // A code typed again is looked up again.
+    connect(edtgarcom, &QLineEdit::textEdited, this, [this] {
+        achou_garcom = false;
+        edtnomegarcom->clear();
+    });
     connect(btlancar, &QPushButton::clicked, this, &Tfrmidentificacomanda::btlancarClick);
     connect(btcancelar, &QPushButton::clicked, this, &Tfrmidentificacomanda::btcancelarClick);
     for (QLineEdit* e : {edtcomanda, edtmesa, edtgarcom}) {
@@ -294,8 +300,30 @@ void Tfrmidentificacomanda::btgarcomClick()
     achou_garcom = true;
 }
 
+bool Tfrmidentificacomanda::edtgarcomEnter()
+{
+    const QString codigo = edtgarcom->text().trimmed();
+    if (codigo.isEmpty())
+        return false;
+    QString nome;
+    NomeUsuario(codigo, nome);
+    if (nome.isEmpty()) {
+        AvisoComanda(QStringLiteral("Código de usuário digitado inválido!"));
+        edtgarcom->clear();
+        edtnomegarcom->clear();
+        achou_garcom = false;
+        edtgarcom->setFocus();
+        return false;
+    }
+    edtnomegarcom->setText(nome);
+    achou_garcom = true;
+    return true;
+}
+
 void Tfrmidentificacomanda::btlancarClick()
 {
+    if (!achou_garcom && !edtgarcom->text().trimmed().isEmpty() && !edtgarcomEnter())
+        return;
     if (edtcomanda->text().isEmpty() || edtbarra->text().isEmpty() || edtgarcom->text().isEmpty()
         || edtnomegarcom->text().isEmpty() || !achou_garcom) {
         AvisoComanda(QStringLiteral("Falta informações para encerrar o pedido !"));

@@ -46,6 +46,9 @@ public:
     void edtmesaChange();
     void btmesaClick(); // "..." beside "Mesa": the table map
     void btgarcomClick(); // "..." beside "Garçom": the operator picker
+    // The waiter's code typed: his name looked up; false (and a notice)
+    // when no user has that code.
+    bool edtgarcomEnter();
     void btlancarClick(); // F2: true when the form closed with a tab
     void btcancelarClick(); // ESC
     // Every way out but F2: no tab (empty codes, no values).

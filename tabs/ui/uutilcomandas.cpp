@@ -30,6 +30,7 @@
 #include "core/ui/kit/Widgets.h"
 #include "tabs/ui/umesas.h"
 #include "tabs/ui/uutilitarioscomanda.h"
+#include "core/TextRoutines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -316,7 +317,8 @@ void Tfrmutilcomandas::AtualizarResumo()
 
 void Tfrmutilcomandas::filtrar(const QString& coluna, const QString& texto)
 {
-    filtrarRegistros(coluna + QStringLiteral(" like ? and ") + kFiltroComandasAbertas, {texto + u'%'});
+    filtrarRegistros(coluna + QStringLiteral(" like ? and ") + kFiltroComandasAbertas,
+                     {TextoDigitadoNaBusca(texto) + u'%'});
 }
 
 void Tfrmutilcomandas::edtcomandaChange() { filtrar(QStringLiteral("id2"), edtcomanda->text()); }

@@ -25,6 +25,7 @@
 #include "core/ui/kit/Fields.h"
 #include "core/ui/kit/Widgets.h"
 #include "tabs/ui/upagped.h"
+#include "core/TextRoutines.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -491,12 +492,14 @@ void Tfrmutilpedidos::mostraEntrega()
 QString Tfrmutilpedidos::condicaoBusca(QLineEdit* id, QLineEdit* barra, QVariantList& valores)
 {
     QString condicao;
-    if (!id->text().isEmpty()) {
+    const QString textoId = TextoDigitadoNaBusca(id->text());
+    const QString textoBarra = TextoDigitadoNaBusca(barra->text());
+    if (!textoId.isEmpty()) {
         condicao = QStringLiteral("id_pre like ? and ");
-        valores << id->text() + u'%';
-    } else if (!barra->text().isEmpty()) {
+        valores << textoId + u'%';
+    } else if (!textoBarra.isEmpty()) {
         condicao = QStringLiteral("id1 like ? and ");
-        valores << barra->text() + u'%';
+        valores << textoBarra + u'%';
     }
     return condicao;
 }

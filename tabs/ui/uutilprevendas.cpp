@@ -21,6 +21,7 @@
 #include "tabs/ui/ComponentesComanda.h"
 #include "core/ui/kit/Fields.h"
 #include "core/ui/kit/Widgets.h"
+#include "core/TextRoutines.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -44,7 +45,7 @@ const QString kFiltroFechadas = QStringLiteral("tipo_movimento=1 and status=fals
 const QString kCe = QStringLiteral("Ç");
 
 const GradeColunas::Colunas kColunasPreVendas = {{"id1", "Cód. de Barras"},
-                                                 {"id_pre", "Identificador"},
+                                                 {"identificador", "Identificador"},
                                                  {"data", "Data Abertura"},
                                                  {"hora", "Hora Abertura"},
                                                  {"produtos_liquido", "Produtos R$"},
@@ -80,15 +81,6 @@ void larguras(QTableView& g)
 {
     GradeColunas::largura(g, "Cód. de Barras", 120);
     GradeColunas::largura(g, "Descrição do Produto", 240);
-}
-
-// "Ç" before a field, as the identifiers are stored.
-QLineEdit* campoCe(QWidget* pai, const char* nome)
-{
-    QLineEdit* e = ui::textField(pai, nome, {.access = ui::Access::Shown, .width = 26, .points = 12});
-    e->setText(kCe);
-    e->setAlignment(Qt::AlignCenter);
-    return e;
 }
 
 } // namespace
@@ -155,7 +147,6 @@ void Tfrmutilprevendas::criaAbertos()
     lbtitulo = TituloComanda(tsabertos, QStringLiteral("PRÉ VENDAS ABERTAS"));
     edtcodbarra = ui::textField(tsabertos, "edtcodbarra", {.access = ui::Access::Typed, .width = 150, .points = 12});
     SoAlgarismos(edtcodbarra, 13);
-    edtpre = campoCe(tsabertos, "edtpre");
     edtidprevenda =
         ui::textField(tsabertos, "edtidprevenda", {.access = ui::Access::Typed, .width = 150, .points = 12});
     EditKeys::upperCase(edtidprevenda);
@@ -190,7 +181,6 @@ void Tfrmutilprevendas::criaAbertos()
     pesquisa->addWidget(edtcodbarra);
     pesquisa->addSpacing(12);
     pesquisa->addWidget(ui::boldLabel(tsabertos, QStringLiteral("Id:")));
-    pesquisa->addWidget(edtpre);
     pesquisa->addWidget(edtidprevenda);
     pesquisa->addStretch();
     pesquisa->addLayout(GradeResumo({{"Pré Vendas", edtprevendas},
@@ -215,7 +205,6 @@ void Tfrmutilprevendas::criaFechados()
     edtcodbarrafechado =
         ui::textField(tsfechados, "edtcodbarrafechado", {.access = ui::Access::Typed, .width = 150, .points = 12});
     SoAlgarismos(edtcodbarrafechado, 13);
-    edtprefechado = campoCe(tsfechados, "edtprefechado");
     edtidprevendafechada =
         ui::textField(tsfechados, "edtidprevendafechada", {.access = ui::Access::Typed, .width = 150, .points = 12});
     EditKeys::upperCase(edtidprevendafechada);
@@ -256,7 +245,6 @@ void Tfrmutilprevendas::criaFechados()
     filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Id:")), 2, 2);
     auto* id = new QHBoxLayout;
     id->setSpacing(2);
-    id->addWidget(edtprefechado);
     id->addWidget(edtidprevendafechada);
     filtros->addLayout(id, 2, 3);
     filtros->addWidget(ui::boldLabel(tsfechados, QStringLiteral("Cliente:")), 3, 0);
@@ -332,7 +320,7 @@ bool Tfrmutilprevendas::moverCodigoDeCartao(QLineEdit* id, QLineEdit* barra)
 
 void Tfrmutilprevendas::edtcodbarraChange()
 {
-    const QString t = edtcodbarra->text().trimmed();
+    const QString t = TextoDigitadoNaBusca(edtcodbarra->text()).trimmed();
     if (t.isEmpty())
         filtrarRegistros(kFiltroPreVendasAbertas);
     else
@@ -344,7 +332,7 @@ void Tfrmutilprevendas::edtidprevendaChange()
 {
     if (movendo_ || moverCodigoDeCartao(edtidprevenda, edtcodbarra))
         return;
-    const QString t = edtidprevenda->text().trimmed();
+    const QString t = TextoDigitadoNaBusca(edtidprevenda->text()).trimmed();
     if (t.isEmpty())
         filtrarRegistros(kFiltroPreVendasAbertas);
     else
@@ -398,8 +386,8 @@ void Tfrmutilprevendas::FiltrarFechados()
 {
     QString filtro = kFiltroFechadas;
     QVariantList valores{TextoParaData(dtiniprevenda->text()), TextoParaData(dtfimprevenda->text())};
-    const QString id = edtidprevendafechada->text().trimmed();
-    const QString barra = edtcodbarrafechado->text().trimmed();
+    const QString id = TextoDigitadoNaBusca(edtidprevendafechada->text()).trimmed();
+    const QString barra = TextoDigitadoNaBusca(edtcodbarrafechado->text()).trimmed();
     if (!id.isEmpty()) {
         filtro.prepend(QStringLiteral("id_pre like ? escape '!' and "));
         valores.prepend(SqlLiteral::likeText(kCe + id) + u'%');

@@ -25,15 +25,14 @@ public:
     QWidget *tsabertos, *tsfechados;
     // Page "Abertos".
     QLabel* lbtitulo;
-    QLineEdit *edtcodbarra, *edtpre, *edtidprevenda, *edtprevendas;
+    QLineEdit *edtcodbarra, *edtidprevenda, *edtprevendas;
     QTableView *DBGridprevendas, *DBGridprodprevenda, *DBGridcomplementos;
     QTabWidget* pgitens;
     QWidget* tstudo;
     QPushButton* btfechados; // "F8- Pré Vendas Fechadas"
     // Page "Fechados".
     QLabel* lbtitulofechados;
-    QLineEdit *dtiniprevenda, *dtfimprevenda, *edtcodbarrafechado, *edtprefechado, *edtidprevendafechada, *edtcodigo,
-        *edtnome;
+    QLineEdit *dtiniprevenda, *dtfimprevenda, *edtcodbarrafechado, *edtidprevendafechada, *edtcodigo, *edtnome;
     QPushButton* btcliente;
     QLineEdit *edtprevendasfechadas, *edtconsumofechado, *edtcancelamentosfechado;
     QTableView *DBGridprevendasfechadas, *DBGridprodprevendafechada;

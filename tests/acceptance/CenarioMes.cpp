@@ -144,8 +144,9 @@ ImpostosItem impostos(const ItemNFe& i)
     r.bruto = arredonda(i.unitario, i.qtde, 1000);
     r.desconto = porcento(r.bruto, std::int64_t{i.descontoPercentual} * 100);
     const Centavos liquido = r.bruto - r.desconto;
-    // IPI on the gross value.
-    r.ipi = porcento(r.bruto, i.aliqIpi);
+    // IPI on the operation's value less the unconditional discount (RIPI,
+    // Dec. 7.212/2010 art. 190 I "b" and §1; no freight in these notes).
+    r.ipi = porcento(liquido, i.aliqIpi);
     // The own ICMS on the operation's value, the unconditional discount off
     // (LC 87/96, art. 13 §1 II a); IPI out of it only between contributors
     // buying to resell or to manufacture (art. 13 §2), in it when a final

@@ -162,7 +162,7 @@ struct ItemNFe {
     int descontoPercentual = 0; // unconditional, on the item's gross
     // The normal regime's ICMS (CST 00/10) and its substitution.
     std::int64_t aliqIcms = 0; // hundredths of a percent
-    std::int64_t aliqIpi = 0; // IPI on the gross value, in the ICMS and ST bases
+    std::int64_t aliqIpi = 0; // IPI on the value less the discount, in the ST base (and a consumer's ICMS base)
     std::int64_t mva = 0; // added value margin of the substitution (0: none)
     std::int64_t aliqIcmsSt = 0; // the destination's internal rate of the ST
     // Simples Nacional, CSOSN 101: the credit rate on the operation's value.

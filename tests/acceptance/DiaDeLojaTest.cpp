@@ -1092,7 +1092,7 @@ TEST_P(DiaDeLoja, NoPrintOutFailsForWantOfAPrinter)
             } else if (r.texts.value(0).startsWith(QStringLiteral("Imprimir comprovante de"))
                        || r.texts.value(0) == QStringLiteral("Deseja imprimir o pedido/encomenda ?!")) {
                 confirmar(*r.dialog);
-            } else if (!r.texts.value(0).startsWith(QStringLiteral("Imprimir a 2º via"))) {
+            } else if (!r.texts.value(0).startsWith(QStringLiteral("Imprimir a 2ª via"))) {
                 outros << r.name + u':' + r.texts.value(0);
                 if (r.dialog)
                     r.dialog->reject();

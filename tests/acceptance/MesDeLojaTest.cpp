@@ -700,12 +700,15 @@ protected:
         std::string xml = nota.XMLAssinado();
         if (xml.rfind("<?xml", 0) == 0)
             xml.erase(0, xml.find("?>") + 2);
+        // The authority's protocol names the digest of the note it received.
+        const std::size_t d = xml.find("<DigestValue>") + 13;
+        const std::string digest = xml.substr(d, xml.find("</DigestValue>", d) - d);
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
                "versao=\"4.00\">"
                + xml + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>"
                + nota.NumID() + "</chNFe><dhRecbto>" + hoje.addDays(-1).toString(Qt::ISODate).toStdString()
-               + "T09:01:00-03:00</dhRecbto><nProt>135250000000001</nProt><digVal>ZGlnZXN0</digVal>"
-                 "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+               + "T09:01:00-03:00</dhRecbto><nProt>135250000000001</nProt><digVal>" + digest
+               + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
     }
 
     // The supplier's note imported from its file (the purchases menu's
@@ -1507,9 +1510,9 @@ const NotaDoDia& notaSimples()
     return n;
 }
 // By hand: coffee 10 × 18,90 = 189,00, 9,45 off, 179,55 at 18 % = 32,32; IPI
-// 18,90; ST base (179,55 + 18,90) × 1,40 = 277,83, at 18 % 50,01 less 32,32 =
-// 17,69; rice 111,60 at 18 % = 20,09; vNF 300,60 − 9,45 + 17,69 + 18,90 =
-// 327,74.
+// on the value less the discount 179,55 × 10 % = 17,96 (17,955); ST base
+// (179,55 + 17,96) × 1,40 = 276,51, at 18 % 49,77 less 32,32 = 17,45; rice
+// 111,60 at 18 % = 20,09; vNF 300,60 − 9,45 + 17,45 + 17,96 = 326,56.
 const NotaDoDia& notaComSubstituicao()
 {
     static const NotaDoDia n = {

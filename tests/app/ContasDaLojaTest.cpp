@@ -5,9 +5,12 @@
 // issues no note: a delivery fee charged whichever way it was set, a tab paid
 // in two parts, an order's advance counted once in the drawer, a delivered
 // order's sale undone on the panel, and an order delivered in two parts
-// charged its fee once. Every amount below is worked out from the
-// demo's prices.
+// charged its fee once; the demo's supplier note imported. Every amount
+// below is worked out from the demo's prices.
 #include "app/ProgramStartup.h"
+#include "cash/ui/AbaMovimentosTurno.h"
+#include "cash/ui/AbasTurno.h"
+#include "cash/ui/uresumocaixa.h"
 #include "cash/FigurasTurno.h"
 #include "cash/ui/ucontagem.h"
 #include "clients/ClientTables.h"
@@ -25,14 +28,21 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/ualerta.h"
+#include "fiscal/base/ApplicationFolder.h"
 #include "payments/upgto.h"
+#include "products/ucompras.h"
 #include "pos/DesfazimentoVenda.h"
 #include "pos/EtapasProducao.h"
 #include "pos/LojaDemonstracao.h"
+#include "pos/NotaFornecedorDemonstracao.h"
 #include "pos/ubuscafunc.h"
+#include "pos/SaleTables.h"
+#include "pos/uedtitemvenda.h"
 #include "pos/uid.h"
 #include "pos/uprinc.h"
 #include "pos/usenha.h"
+#include "pos/uutil.h"
+#include "products/ucomplementos.h"
 #include "tabs/ExtratoComanda.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/AdiantamentoPedido.h"
@@ -49,6 +59,7 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -286,6 +297,100 @@ protected:
                       {CodigoInterno(PrefixoCodigoInterno::Comanda, 88)});
     }
 
+    // The cash in the drawer of the shift `turno`, in cents.
+    qint64 dinheiroNoCaixa(int turno)
+    {
+        return centavos(valor("select coalesce(sum(valor_entrada),0)-coalesce(sum(valor_saida),0) from pdv1 where "
+                              "numero=? and forma_pagamernto=?",
+                              {turno, dinheiro_}));
+    }
+    // An advance of `valor` in cash on the order the orders utility stands on.
+    void adiantar(Tfrmutilpedidos& u, const char* valor)
+    {
+        DialogResponderScope a([this, valor](DialogRequest& r) {
+            if (auto* p = qobject_cast<Tfrmpagped*>(r.dialog.data())) {
+                p->edtforma->setText(dinheiro_);
+                p->edtvalor->setText(QString::fromLatin1(valor));
+                QTest::keyClick(p->edtvalor, Qt::Key_F3);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        u.btnovoadiantamentoClick();
+    }
+
+    // The three ways a recorded sale is undone, each through its window,
+    // the undo's own question answered yes and every other window closed
+    // with ESC; the first text of every window shown.
+    enum class Desfazer { CancelarVenda, Estornar, Painel };
+    QStringList desfazer(Desfazer como, int numero)
+    {
+        static const QStringList sim{QStringLiteral("O movimento selecionado será estornado ?!"),
+                                     QStringLiteral("A receita selecionada será cancelada ?!")};
+        QStringList avisos;
+        textosDesfazer_.clear();
+        auto responder = [&avisos, this](DialogRequest& r) {
+            avisos << r.texts.value(0);
+            textosDesfazer_ << r.texts.join(QStringLiteral(" | "));
+            auto* ok = r.dialog ? r.dialog->findChild<QPushButton*>(QStringLiteral("btok")) : nullptr;
+            if (ok && sim.contains(r.texts.value(0)))
+                ok->click();
+            else if (r.dialog)
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+        };
+        const int turno = f().Terminal_numero_do_turno;
+        switch (como) {
+        case Desfazer::CancelarVenda: {
+            // The sale's number typed in the item field, then the button.
+            DialogResponderScope d(responder);
+            f().edtref->setText(QString::number(numero));
+            f().findChild<QAbstractButton*>(QStringLiteral("btcancelamento"))->click();
+            break;
+        }
+        case Desfazer::Estornar: {
+            // F11, key 4 of the menu, the shift in "Relação de turnos", the
+            // sale in "Relação de movimentos" and F6.
+            DialogResponderScope d([&](DialogRequest& r) {
+                if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+                    menu->tecla(Qt::Key_4, QStringLiteral("4"));
+                } else if (auto* t = qobject_cast<Tfrmresumocaixa*>(r.dialog.data())) {
+                    t->pgccaixa->setCurrentWidget(t->turnos);
+                    EXPECT_TRUE(tblpdvRelatorios().Locate(QStringLiteral("numero"), turno));
+                    t->pgccaixa->setCurrentWidget(t->movimentos);
+                    if (tblcupomRelatorios().Locate(QStringLiteral("numero"), numero)) {
+                        DialogResponderScope q(responder);
+                        t->movimentos->tecla(t->movimentos->DBGridcupom, Qt::Key_F6);
+                    } else {
+                        avisos << QStringLiteral("venda não listada");
+                    }
+                    t->Fechar();
+                } else {
+                    responder(r);
+                }
+            });
+            f().edtrefKeyDown(Qt::Key_F11);
+            break;
+        }
+        case Desfazer::Painel: {
+            // The delivery agenda's double click, the sale and F6.
+            DialogResponderScope d([&](DialogRequest& r) {
+                if (auto* p = qobject_cast<Tfrmpainel*>(r.dialog.data())) {
+                    if (qrentregas().Locate(QStringLiteral("numero"), numero))
+                        p->btcancelarClick();
+                    else
+                        avisos << QStringLiteral("venda não listada");
+                } else {
+                    responder(r);
+                }
+            });
+            f().dbgridagendaDblClick();
+            break;
+        }
+        }
+        return avisos;
+    }
+    QStringList textosDesfazer_; // every text of the windows of the last undo
+
     static inline const std::string kPastaServidor = "c:\\loja\\dados";
     qvtest::TestProgramFolder pasta_;
     std::unique_ptr<qvtest::ScratchPostgresDatabase> pg_;
@@ -294,6 +399,69 @@ protected:
     Tfrmprinc* janela_ = nullptr;
     QString dinheiro_;
 };
+
+// The demo's supplier note, seeded with the shop, imports through the
+// purchases screen as the program started in its folder finds it (its
+// authority in the folder's CA file, the schemas the first start
+// installed): the supplier registered, the three items matched to the
+// catalogue by barcode at the note's unit costs (195,00 / 10 = 19,50;
+// 116,00 / 20 = 5,80; 154,80 / 12 = 12,90) and two installments of 232,90
+// (465,80). The same file with an installment changed is refused with the
+// real reason, not as a bad file.
+TEST_P(ContasDaLoja, TheDemosSupplierNoteImportsAndAChangedCopyIsRefusedWithItsReason)
+{
+    qvfiscal::DefinirPastaAplicacao(pasta_.str() + "/");
+    struct Restaura {
+        ~Restaura() { qvfiscal::DefinirPastaAplicacao(""); }
+    } restaura;
+    const QString nota = ProgramFolder::file(QString::fromLatin1(NotaFornecedorDemonstracao::kArquivo));
+    ASSERT_TRUE(QFile::exists(nota));
+    Tfrmcompras compras;
+    {
+        DialogResponderScope d;
+        compras.ImportarArquivos({nota});
+        EXPECT_TRUE(d.seen().empty()) << d.seen().front().texts.join(u'|').toStdString();
+    }
+    ASSERT_EQ(contar("select count(*) from compra"), 1);
+    const int numero = contar("select numero from compra");
+    const RowSet itens = banco().Select("select codigo,qtde,custo from compra1 where numero=? order by item", {numero});
+    ASSERT_EQ(itens.rows.size(), 3u);
+    const int produtos[] = {L::kArroz, L::kFeijao, L::kCafe};
+    const double qtdes[] = {10, 20, 12}, custos[] = {19.5, 5.8, 12.9};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(itens.rows[i].value(0).toInt(), produtos[i]) << i;
+        EXPECT_DOUBLE_EQ(itens.rows[i].value(1).toDouble(), qtdes[i]) << i;
+        EXPECT_EQ(centavos(itens.rows[i].value(2).toDouble()), centavos(custos[i])) << i;
+    }
+    EXPECT_EQ(centavos(valor("select sum(valor) from compra2 where numero=?", {numero})), 46580);
+    EXPECT_EQ(contar("select count(*) from compra2 where numero=? and valor=232.9", {numero}), 2);
+    EXPECT_EQ(contar("select count(*) from cliente where cnpj=? and fornecedor=true",
+                     {QString::fromLatin1(NotaFornecedorDemonstracao::kCnpj)}),
+              1);
+
+    // An installment of 2.329,00 where the supplier signed 232,90.
+    QFile f(nota);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray texto = f.readAll();
+    f.close();
+    const qsizetype p = texto.lastIndexOf("<vDup>232.90</vDup>");
+    ASSERT_GE(p, 0);
+    texto.replace(p, 19, "<vDup>2329.00</vDup>");
+    const QString mudada = ProgramFolder::file(QStringLiteral("mudada.xml"));
+    QFile m(mudada);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write(texto);
+    m.close();
+    banco().Exec("delete from compra2");
+    banco().Exec("delete from compra1");
+    banco().Exec("delete from compra");
+    DialogResponderScope d;
+    compras.ImportarArquivos({mudada});
+    ASSERT_EQ(d.seen().size(), 1u);
+    EXPECT_EQ(d.seen().front().texts, (QStringList{QStringLiteral("A NF-e não foi importada !"),
+                                                   QString::fromUtf8("a assinatura da nota não confere")}));
+    EXPECT_EQ(contar("select count(*) from compra"), 0);
+}
 
 // A delivery's fee is paid with the products, whichever way it was set: typed
 // on the confirmation, an additional address's own fee picked on the address
@@ -446,18 +614,7 @@ TEST_P(ContasDaLoja, AnOrdersAdvanceEntersTheDrawerOnce)
                                {turno, dinheiro_});
     const int pedido = pedidoDaMaria();
     ASSERT_GT(pedido, 0);
-    carregarPedido(pedido, [this](Tfrmutilpedidos& u) {
-        DialogResponderScope a([this](DialogRequest& r) {
-            if (auto* p = qobject_cast<Tfrmpagped*>(r.dialog.data())) {
-                p->edtforma->setText(dinheiro_);
-                p->edtvalor->setText("20");
-                QTest::keyClick(p->edtvalor, Qt::Key_F3);
-            } else if (r.dialog) {
-                QTest::keyClick(r.dialog, Qt::Key_Escape);
-            }
-        });
-        u.btnovoadiantamentoClick();
-    });
+    carregarPedido(pedido, [this](Tfrmutilpedidos& u) { adiantar(u, "20"); });
     ASSERT_TRUE(f().pedido_geral_sistema.tem_adiantamento);
     EXPECT_EQ(contar("select count(*) from pdv1 where tipo_lancamento=99 and valor_entrada=20"), 1);
 
@@ -506,6 +663,121 @@ TEST_P(ContasDaLoja, AnOrdersAdvanceEntersTheDrawerOnce)
               emDinheiro);
 }
 
+// MARIA's order (coffee 18,90, soft drink 9,99, fee 5,00: 33,89) gets an
+// advance of 20,00 in cash; the coffee goes first with the fee (23,90): the
+// advance pays 20,00 of it and 10,00 handed in cash the rest, 6,10 back as
+// change, so that sale puts 3,90 into the drawer. It is undone each of the
+// three ways: the drawer gives back those 3,90 and no more, the advance
+// stays in it and with the order, and the order is open again owing all it
+// did (33,89, its fee included; the coffee back in stock). Charged again,
+// the advance is offered again and 13,89 in cash pay the rest, after which
+// it can no longer be refunded; or it is refunded once (20,00 out of the
+// drawer, a second refund refused) and the order is charged whole. Either
+// way the drawer ends 33,89 up.
+TEST_P(ContasDaLoja, UndoingAnOrdersPartGivesBackOnlyWhatThatSaleTookAndKeepsTheAdvance)
+{
+    const struct {
+        const char* nome;
+        Desfazer como;
+        bool devolverAdiantamento;
+    } casos[] = {
+        {"Cancelar venda", Desfazer::CancelarVenda, true},
+        {"Estornar on the reports screen", Desfazer::Estornar, false},
+        {"F6 on the delivery panel", Desfazer::Painel, false},
+    };
+    const int turno = f().Terminal_numero_do_turno;
+    DialogResponderScope semPerguntas([](DialogRequest& r) {
+        if (r.dialog)
+            QTest::keyClick(r.dialog, Qt::Key_Escape);
+    });
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 antes = dinheiroNoCaixa(turno);
+        const double cafes = valor("select qtde from produtos where codigo=?", {L::kCafe});
+        const int pedido = pedidoDaMaria();
+        ASSERT_GT(pedido, 0);
+        const int cafe = contar("select item from pre1 where numero=? and codigo=?", {pedido, L::kCafe});
+        carregarPedido(pedido, [&](Tfrmutilpedidos& u) {
+            adiantar(u, "20");
+            ASSERT_TRUE(u.vistas().tblpre1.Locate("item", cafe));
+            u.btmarcarClick();
+        });
+        const double movimento = valor("select movimento from pre2 where numero=?", {pedido});
+        EXPECT_EQ(dinheiroNoCaixa(turno), antes + 2000);
+
+        QList<TPgto> oferecidos;
+        QString devido;
+        Caixa parte;
+        parte.confirmacao = [](Tfrmfimteleentrega& t) {
+            EXPECT_EQ(t.edtfrete->text(), "5,00");
+            t.Confirmar();
+        };
+        parte.pagamento = [&](Tfrmpgto& p) {
+            oferecidos = p.pagamentos.pagamentos;
+            devido = p.edtsaldo->text().trimmed();
+            p.edtpgto->setText("10,00");
+            p.TeclaPgto(Qt::Key_D, "D");
+        };
+        finalizar(parte);
+        ASSERT_EQ(oferecidos.size(), 1);
+        EXPECT_EQ(centavos(oferecidos[0].valor.toDouble()), 2000);
+        EXPECT_EQ(devido, "3,90");
+        const int n = ultimaVenda();
+        ASSERT_EQ(venda(n), std::make_tuple(1890, 500, 2390, 0));
+        EXPECT_EQ(caixaDaVenda(n), 390);
+        EXPECT_EQ(dinheiroNoCaixa(turno), antes + 2000 + 390);
+        EXPECT_EQ(centavos(valor("select liquido from pre where numero=?", {pedido})), 999);
+
+        const QStringList avisos = desfazer(c.como, n);
+        EXPECT_FALSE(avisos.contains(QStringLiteral("venda não listada")));
+        EXPECT_FALSE(avisos.contains(QStringLiteral("A venda não pode ser desfeita !")));
+        if (c.como == Desfazer::Painel) {
+            EXPECT_EQ(contar("select count(*) from cupom where numero=?", {n}), 0);
+        } else {
+            EXPECT_EQ(contar("select count(*) from cupom where numero=? and venda_estornada=true", {n}), 1);
+            // A reversed delivery is no longer on the agenda.
+            RestaurarConsultaEntregas();
+            EXPECT_FALSE(qrentregas().Locate(QStringLiteral("numero"), n));
+        }
+        // Only the 3,90 this sale took leave; the advance's 20,00 stay, with
+        // the order, not reversed.
+        EXPECT_EQ(caixaDaVenda(n), 0);
+        EXPECT_EQ(dinheiroNoCaixa(turno), antes + 2000);
+        EXPECT_EQ(contar("select count(*) from pre2 where numero=? and coalesce(estornado,false)=false", {pedido}), 1);
+        EXPECT_EQ(contar("select count(*) from pre where numero=? and status=true", {pedido}), 1);
+        EXPECT_EQ(contar("select count(*) from pre1 where numero=? and coalesce(Status_item,0)=0", {pedido}), 2);
+        EXPECT_EQ(centavos(valor("select liquido from pre where numero=?", {pedido})), 3389);
+        EXPECT_DOUBLE_EQ(valor("select qtde from produtos where codigo=?", {L::kCafe}), cafes);
+
+        if (c.devolverAdiantamento) {
+            EXPECT_EQ(EstornarAdiantamento(pedido, movimento), ResultadoEstorno::Estornado);
+            EXPECT_EQ(EstornarAdiantamento(pedido, movimento), ResultadoEstorno::SemAdiantamento);
+            EXPECT_EQ(dinheiroNoCaixa(turno), antes);
+        }
+        carregarPedido(pedido);
+        Caixa resto;
+        resto.confirmacao = parte.confirmacao;
+        resto.pagamento = [&](Tfrmpgto& p) {
+            oferecidos = p.pagamentos.pagamentos;
+            devido = p.edtsaldo->text().trimmed();
+            p.edtpgto->setText(p.edtsaldo->text());
+            p.TeclaPgto(Qt::Key_D, "D");
+        };
+        finalizar(resto);
+        EXPECT_EQ(oferecidos.size(), c.devolverAdiantamento ? 0 : 1);
+        EXPECT_EQ(devido, c.devolverAdiantamento ? "33,89" : "13,89");
+        const int tudo = ultimaVenda();
+        ASSERT_NE(tudo, n);
+        EXPECT_EQ(venda(tudo), std::make_tuple(2889, 500, 3389, 0));
+        EXPECT_EQ(contar("select count(*) from pre where numero=? and status=false", {pedido}), 1);
+        EXPECT_EQ(dinheiroNoCaixa(turno), antes + 3389);
+        if (!c.devolverAdiantamento) {
+            EXPECT_EQ(EstornarAdiantamento(pedido, movimento), ResultadoEstorno::UsadoEmVenda);
+        }
+        EXPECT_EQ(dinheiroNoCaixa(turno), antes + 3389);
+    }
+}
+
 // MARIA's order delivered and undone with F6 on the delivery panel: the
 // sale, its cash and its delivery go, and the order is open again with all
 // it owes (its items and its fee), to be charged again. A tab charged as a
@@ -540,28 +812,7 @@ TEST_P(ContasDaLoja, UndoingADeliveredSaleOnThePanelOpensWhatItPaid)
     const int novaComanda = comanda88();
     ASSERT_NE(novaComanda, comanda);
 
-    auto desfazerNoPainel = [this](int numero) {
-        QStringList avisos;
-        DialogResponderScope d([&](DialogRequest& r) {
-            if (auto* p = qobject_cast<Tfrmpainel*>(r.dialog.data())) {
-                ASSERT_TRUE(qrentregas().Locate(QStringLiteral("numero"), numero));
-                p->btcancelarClick();
-            } else if (auto* a = qobject_cast<Tfrmalerta*>(r.dialog.data())) {
-                avisos << r.texts.value(0);
-                if (r.texts.value(0) == QStringLiteral("A receita selecionada será cancelada ?!"))
-                    a->btokClick();
-                else
-                    QTest::keyClick(r.dialog, Qt::Key_Escape);
-            } else if (r.dialog) {
-                avisos << r.texts.value(0);
-                QTest::keyClick(r.dialog, Qt::Key_Escape);
-            }
-        });
-        f().dbgridagendaDblClick();
-        return avisos;
-    };
-
-    desfazerNoPainel(entregue);
+    desfazer(Desfazer::Painel, entregue);
     EXPECT_EQ(contar("select count(*) from cupom where numero=?", {entregue}), 0);
     EXPECT_EQ(contar("select count(*) from cupom8 where numero=?", {entregue}), 0);
     EXPECT_EQ(caixaDaVenda(entregue), 0);
@@ -571,12 +822,25 @@ TEST_P(ContasDaLoja, UndoingADeliveredSaleOnThePanelOpensWhatItPaid)
     carregarPedido(pedido);
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 2);
 
-    const QStringList avisos = desfazerNoPainel(daComanda);
+    const QStringList avisos = desfazer(Desfazer::Painel, daComanda);
     EXPECT_TRUE(avisos.contains(QStringLiteral("A venda não pode ser desfeita !"))) << avisos.join(u'|').toStdString();
     EXPECT_FALSE(avisos.contains(QStringLiteral("A receita selecionada será cancelada ?!")));
     EXPECT_EQ(venda(daComanda), std::make_tuple(3449, 600, 4049, 0));
     EXPECT_EQ(caixaDaVenda(daComanda), 4049);
     EXPECT_EQ(contar("select count(*) from pre where numero=? and status=false", {comanda}), 1);
+    EXPECT_EQ(contar("select count(*) from pre1 where numero=? and Status_item=2", {comanda}), 3);
+
+    // "Cancelar venda" refuses it as well, before its question, and says
+    // why; nothing is reversed.
+    const QStringList recusa = desfazer(Desfazer::CancelarVenda, daComanda);
+    EXPECT_EQ(recusa, QStringList{"A venda não pode ser desfeita !"});
+    EXPECT_TRUE(
+        textosDesfazer_.value(0).contains(QStringLiteral("Registro %1: o código %2 está em outro registro aberto")
+                                              .arg(comanda)
+                                              .arg(CodigoInterno(PrefixoCodigoInterno::Comanda, 88))))
+        << textosDesfazer_.join(u'\n').toStdString();
+    EXPECT_EQ(contar("select count(*) from cupom where numero=? and venda_estornada=true", {daComanda}), 0);
+    EXPECT_EQ(caixaDaVenda(daComanda), 4049);
     EXPECT_EQ(contar("select count(*) from pre1 where numero=? and Status_item=2", {comanda}), 3);
 }
 
@@ -626,6 +890,111 @@ TEST_P(ContasDaLoja, AnOrderDeliveredInTwoPartsChargesItsFeeOnce)
     EXPECT_EQ(contar("select count(*) from cupom where numero=?", {parte1}), 0);
     EXPECT_EQ(contar("select count(*) from pre where numero=? and status=true", {pedido}), 1);
     EXPECT_EQ(centavos(valor("select liquido from pre where numero=?", {pedido})), 2390);
+}
+
+// Coffee (18,90) then soft drink (9,99) on the sales screen. A double click
+// on the coffee opens its line in the item dialog, and the 10 % discount
+// typed there lands on it: 18,90 - 1,89 = 17,01, the soft drink keeps 9,99,
+// the total is 27,00. With the soft drink clicked, "Apagar ítem" asks about
+// it by name and deletes it; the coffee stays. Enter on the highlighted
+// coffee opens the coffee again.
+TEST_P(ContasDaLoja, TheItemDialogTheDiscountAndTheDeletionActOnTheLineChosen)
+{
+    f().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f()));
+    vender({L::kCafe, L::kRefrigerante});
+    QTableView* grade = f().dbgridprod;
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    // The line just sold is the one highlighted.
+    EXPECT_EQ(grade->currentIndex().row(), 1);
+    auto centro = [grade](int linha) { return grade->visualRect(grade->model()->index(linha, 1)).center(); };
+    auto linha = [](int codigo, const char* coluna) {
+        return dm()
+            .dblocal
+            .SelectValue(QStringLiteral("select %1 from vendanfce where codigo=?").arg(QLatin1String(coluna)), {codigo})
+            .toDouble();
+    };
+
+    QStringList abertos;
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* e = qobject_cast<Tfrmedtitemvenda*>(r.dialog.data())) {
+                abertos << e->descricao->text();
+                e->edtdesconto->setText("10");
+                e->btsalvarClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        // A double click as the mouse gives it: a click, then the second
+        // press that is the double click, then its release.
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, centro(0));
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, centro(0));
+        QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, centro(0));
+    }
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(abertos[0].startsWith(QStringLiteral("CAFE"))) << abertos[0].toStdString();
+    EXPECT_EQ(centavos(linha(L::kCafe, "total_liquido")), 1701);
+    EXPECT_EQ(centavos(linha(L::kRefrigerante, "total_liquido")), 999);
+    EXPECT_EQ(f().edttotal->text().trimmed(), "27,00");
+
+    QStringList perguntas;
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            perguntas << r.texts.join(QStringLiteral(" | "));
+            if (auto* ok = r.dialog ? r.dialog->findChild<QPushButton*>(QStringLiteral("btok")) : nullptr)
+                ok->click();
+        });
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, centro(1));
+        f().edtref->setFocus();
+        f().findChild<QAbstractButton*>(QStringLiteral("btapagaitem"))->click();
+    }
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_TRUE(perguntas[0].startsWith(QStringLiteral("Deseja excluir o ítem da venda ?!")));
+    EXPECT_TRUE(perguntas[0].contains(QStringLiteral("REFRIGERANTE COLA 2L"))) << perguntas[0].toStdString();
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce where codigo=?", {L::kRefrigerante}).toInt(), 0);
+    EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce where codigo=?", {L::kCafe}).toInt(), 1);
+    EXPECT_EQ(f().edttotal->text().trimmed(), "17,01");
+}
+
+// The demo's hamburger (22,00) offers its add-ons as it is rung: BACON
+// (4,00), OVO (2,50) and CHEDDAR (3,00); with the bacon the line costs
+// 26,00. Delivered to MARIA (her fee 6,00: 32,00 in cash), the sale is on
+// the sales window's agenda as soon as it is recorded.
+TEST_P(ContasDaLoja, TheHamburgerOffersItsAddOnsAndTheDeliveryIsOnTheAgenda)
+{
+    QStringList oferecidos;
+    {
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* c = qobject_cast<Tfrmcomplementos*>(r.dialog.data())) {
+                for (c->qrprod3_geral.First(); !c->qrprod3_geral.Eof(); c->qrprod3_geral.Next())
+                    oferecidos << c->qrprod3_geral.FieldByName("descricao").AsString() + u' '
+                                      + c->qrprod3_geral.FieldByName("valor").AsString();
+                ASSERT_TRUE(c->qrprod3_geral.Locate("atalho", QStringLiteral("BC")));
+                c->dbgridcadcomplementoClick();
+                c->btconfirmarClick();
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Escape);
+            }
+        });
+        digitar(L::barra(L::kLanche));
+    }
+    EXPECT_EQ(oferecidos, (QStringList{"BACON 4", "OVO 2,5", "CHEDDAR 3"}));
+    EXPECT_EQ(f().edttotal->text().trimmed(), "26,00");
+
+    f().Terminal_Tipo_de_Movimento = 3;
+    f().Venda_cliente.codigo = L::kClienteCpf;
+    f().Venda_cliente.nome = QStringLiteral("MARIA OLIVEIRA");
+    QString devido;
+    Caixa c;
+    c.confirmacao = [](Tfrmfimteleentrega& t) { t.Confirmar(); };
+    c.pagamento = pagarEmDinheiro(devido);
+    finalizar(c);
+    EXPECT_EQ(devido, "32,00");
+    const int n = ultimaVenda();
+    EXPECT_EQ(venda(n), std::make_tuple(2600, 600, 3200, 0));
+    EXPECT_FALSE(f().dbgridagenda->isHidden());
+    EXPECT_TRUE(qrentregas().Locate(QStringLiteral("numero"), n));
 }
 
 } // namespace

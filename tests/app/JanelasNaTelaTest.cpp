@@ -1,8 +1,11 @@
 // Every window of the program, opened as the program opens it (shown, its
-// activation run), on a program folder made by the real first start: its
-// frame (the size it takes and what a desktop draws around it) fits the
-// checkout's 1366 x 768 screen. A maximized window takes what the desktop
-// leaves it, so there the least size its layout allows is what must fit.
+// activation run, fitted to its screen as the program's run fits every
+// dialog), on a program folder made by the real first start: its frame
+// (the size it takes and what a desktop draws around it) fits the
+// checkout's 1366 x 768 screen and the touch terminals' 1024 x 768 (the
+// same test run again by this program in a child process on that screen).
+// A maximized window takes what the desktop leaves it, so there the least
+// size its layout allows is what must fit.
 #include "app/ProgramStartup.h"
 #include "cash/ui/ucontagem.h"
 #include "cash/ui/udespesa.h"
@@ -32,6 +35,7 @@
 #include "core/ui/uajuda.h"
 #include "core/ui/ualerta.h"
 #include "core/ui/ualerta2.h"
+#include "core/ui/kit/ScreenFit.h"
 #include "core/ui/ualertatef.h"
 #include "core/ui/uaviso.h"
 #include "core/ui/ubd.h"
@@ -153,6 +157,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -173,10 +178,18 @@
 
 namespace {
 
-// Headless, this program's screen is the checkout's: one 1366 x 768 screen
-// with no frame margins of its own, so a window's frame is its size plus
-// the desktop's (`qvtest::kMolduraDeJanela`). Set before the application
-// object is made; a real display (xvfb-run) is left as it is.
+// The screen this process checks on: the checkout's, or the one
+// QV_TELA_DO_TESTE names ("1024x768": the run on the terminal's screen).
+const char* const kVariavelTela = "QV_TELA_DO_TESTE";
+const QSize tela = [] {
+    const QList<QByteArray> medidas = qgetenv(kVariavelTela).split('x');
+    return medidas.size() == 2 ? QSize(medidas[0].toInt(), medidas[1].toInt()) : qvtest::kTelaDoCaixa;
+}();
+
+// Headless, this program's screen is that one: one screen with no frame
+// margins of its own, so a window's frame is its size plus the desktop's
+// (`qvtest::kMolduraDeJanela`). Set before the application object is
+// made; a real display (xvfb-run) is left as it is.
 const bool telaDoCaixa = [] {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return false;
@@ -184,7 +197,8 @@ const bool telaDoCaixa = [] {
         (std::filesystem::temp_directory_path() / ("qv-tela-caixa-" + std::to_string(getpid()) + ".json")).string();
     std::atexit([] { std::remove(arquivo.c_str()); }); // read once, when the application object is made
     std::ofstream(arquivo) << R"({"windowFrameMargins": false, "screens": [{"name": "caixa", "x": 0, "y": 0, )"
-                              R"("width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+                           << R"("width": )" << tela.width() << R"(, "height": )" << tela.height()
+                           << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + arquivo.c_str());
     return true;
 }();
@@ -385,7 +399,7 @@ std::vector<Janela> janelas()
 ::testing::AssertionResult CabeMaximizada(const QWidget& janela)
 {
     const QSize minimo = janela.minimumSizeHint().expandedTo(janela.minimumSize()) + qvtest::kMolduraDeJanela;
-    if (minimo.width() <= qvtest::kTelaDoCaixa.width() && minimo.height() <= qvtest::kTelaDoCaixa.height())
+    if (minimo.width() <= tela.width() && minimo.height() <= tela.height())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << janela.metaObject()->className() << ", maximized, needs at least "
                                          << minimo.width() << "x" << minimo.height() << " with its frame";
@@ -397,6 +411,7 @@ protected:
     {
         ProgramFolder::set(QString::fromStdString(pasta_.str()));
         clearProgramExitRequest();
+        ui::fitDialogsToScreen(*static_cast<QApplication*>(QCoreApplication::instance())); // as the program's run
         respostas_ = std::make_unique<DialogResponderScope>([](DialogRequest& r) {
             if (r.dialog)
                 QTest::keyClick(r.dialog.data(), Qt::Key_Escape);
@@ -418,10 +433,10 @@ protected:
 
 } // namespace
 
-TEST_F(JanelasNaTela, EveryWindowWithItsFrameFitsTheCheckoutScreen)
+TEST_F(JanelasNaTela, EveryWindowWithItsFrameFitsTheScreen)
 {
     if (telaDoCaixa)
-        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), qvtest::kTelaDoCaixa);
+        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), tela);
     int vistas = 0;
     for (const Janela& j : janelas()) {
         std::unique_ptr<QWidget> nova;
@@ -462,11 +477,34 @@ TEST_F(JanelasNaTela, EveryWindowWithItsFrameFitsTheCheckoutScreen)
         if (janela->isMaximized() || janela->isFullScreen())
             EXPECT_TRUE(CabeMaximizada(*janela));
         else if (janela->windowFlags().testFlag(Qt::FramelessWindowHint))
-            EXPECT_TRUE(qvtest::CabeNaTela(*janela)); // no frame: its size is all it takes
+            EXPECT_TRUE(qvtest::CabeNaTela(*janela, tela)); // no frame: its size is all it takes
         else
-            EXPECT_TRUE(qvtest::MolduraCabeNaTela(*janela));
+            EXPECT_TRUE(qvtest::MolduraCabeNaTela(*janela, tela));
         janela->hide();
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(vistas, static_cast<int>(janelas().size()));
+}
+
+// The same windows on the 1024 x 768 screen of a 15" touch terminal: this
+// program again, headless, on that screen.
+TEST(JanelasNoTerminal, EveryWindowWithItsFrameFitsA1024x768Screen)
+{
+    if (!qEnvironmentVariableIsEmpty(kVariavelTela) || !telaDoCaixa)
+        GTEST_SKIP() << "the run on the terminal's screen itself, or a real display";
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QString::fromLatin1(kVariavelTela),
+                    QStringLiteral("%1x%2").arg(qvtest::kTelaDoTerminal.width()).arg(qvtest::kTelaDoTerminal.height()));
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=JanelasNaTela.EveryWindowWithItsFrameFitsTheScreen")});
+    ASSERT_TRUE(filho.waitForStarted());
+    filho.waitForFinished(-1);
+    const QByteArray saida = filho.readAll();
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test.")) << saida.toStdString();
 }

@@ -24,6 +24,7 @@
 #include "payments/upgto.h"
 #include "platform/rawspool/RawSpooler.h"
 #include "pos/uid.h"
+#include "printing/DocumentosVenda.h"
 #include "pos/uprinc.h"
 #include "tabs/VistasPre.h"
 #include "tabs/ui/uidpedido.h"
@@ -46,6 +47,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -277,7 +279,9 @@ TEST_P(PrimeiraPartida, AnOrderWithAnAdvanceIsPaidWithTheRest)
                 id->edtdata->setDate(QDate::currentDate().addDays(1));
                 id->btlancarClick();
             } else if (auto* ident = qobject_cast<Tfrmid*>(r.dialog.data())) {
-                ident->edtid->setText("ANIVERSARIO");
+                // The field takes what the order keeps, and says how much.
+                EXPECT_EQ(ident->lbidentificador->text(), "Identificador (até 20 caracteres)");
+                QTest::keyClicks(ident->edtid, "aniversario da joana e do pedro");
                 ident->tecla(Qt::Key_Return);
             } else if (r.dialog) {
                 QTest::keyClick(r.dialog, Qt::Key_Escape);
@@ -287,6 +291,10 @@ TEST_P(PrimeiraPartida, AnOrderWithAnAdvanceIsPaidWithTheRest)
     }
     ASSERT_EQ(
         banco.SelectValue("select count(*) from pre where tipo_movimento=3 and status=true and liquido=50").toInt(), 1);
+    const int encomenda = banco.SelectValue("select numero from pre where tipo_movimento=3 and status=true").toInt();
+    EXPECT_EQ(banco.SelectValue("select id_pre from pre where numero=?", {encomenda}).toString(),
+              "ANIVERSARIO DA JOANA");
+    EXPECT_TRUE(LinhasPedidoEncomenda(encomenda).contains("Identificacao = ANIVERSARIO DA JOANA"));
 
     f.Terminal_Tipo_de_Movimento = 0;
     QStringList vistos;

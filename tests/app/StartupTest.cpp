@@ -26,6 +26,7 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -186,6 +187,70 @@ TEST(Startup, AnEmptyHookStopsTheStartNamingIt)
     }
 }
 
+// A shop's pin pad on the standard's 19,200 bit/s line (the stand-in paced
+// to it, on the window's own thread) and a photograph-like logo: the first
+// start with it loads it without holding the start (the sales window is
+// made, and its thread goes on serving, while the pin pad is still taking
+// it); the next start finds it on the pin pad and loads nothing, only
+// showing it.
+TEST(Startup, TheLogoLoadsBesideTheSalesWindowAndOnlyOnce)
+{
+    qvtest::TestProgramFolder folder;
+    ProgramFolder::set(QString::fromStdString(folder.str()));
+    clearProgramExitRequest();
+    qvtest::StandInPinPad pinpad;
+    pinpad.bitsPorSegundo = 19200;
+    {
+        ProgramStartup primeira;
+        ASSERT_TRUE(primeira.createForms());
+        PathSettings path(dm().dblocal);
+        path.setValue(QStringLiteral("PINPAD_Porta"), pinpad.porta());
+        path.setValue(QStringLiteral("pix_QRCode"), 1);
+    }
+    // Grain all over, so that its PNG hardly compresses (some 3 KB, nearly
+    // two seconds on the line).
+    QImage foto(36, 28, QImage::Format_RGB32);
+    quint32 semente = 7;
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x) {
+            semente = semente * 1103515245 + 12345;
+            foto.setPixel(x, y, semente >> 8);
+        }
+    ASSERT_TRUE(foto.save(ProgramFolder::file(QStringLiteral("logo_cabecalho.bmp")), "BMP"));
+
+    {
+        // The load's end is held back by the pin pad: the start cannot wait
+        // for it.
+        pinpad.reter = "MLE";
+        ProgramStartup segunda;
+        DialogResponderScope avisos;
+        ASSERT_TRUE(segunda.createForms());
+        EXPECT_TRUE(pinpad.exibicoes.isEmpty());
+        QElapsedTimer limite;
+        limite.start();
+        while (!pinpad.nomesDosComandos().contains("MLE") && limite.elapsed() < 30000)
+            QTest::qWait(5);
+        ASSERT_TRUE(pinpad.nomesDosComandos().contains("MLE"));
+        EXPECT_GT(pinpad.nomesDosComandos().count("MLR"), 1);
+        EXPECT_TRUE(pinpad.exibicoes.isEmpty());
+        pinpad.liberar();
+        dmfiscal().AguardarPinPad();
+        ASSERT_EQ(pinpad.exibicoes.size(), 1);
+        EXPECT_TRUE(avisos.seen().empty());
+    }
+    const QByteArray logo = pinpad.exibicoes.front();
+    ASSERT_TRUE(pinpad.midias.contains(logo));
+    EXPECT_GT(pinpad.midias.value(logo).dados.size(), 2000);
+
+    pinpad.comandos.clear();
+    pinpad.exibicoes.clear();
+    ProgramStartup terceira;
+    ASSERT_TRUE(terceira.createForms());
+    dmfiscal().AguardarPinPad();
+    EXPECT_EQ(pinpad.nomesDosComandos(), (QStringList{"OPN", "GIX", "LMF", "DSI"}));
+    EXPECT_EQ(pinpad.exibicoes, QList<QByteArray>{logo});
+}
+
 // A new shop's workstation with a pin pad and a checkout scale (stand-ins on
 // pseudo-terminals): the settings typed after the first start take effect
 // at the next one.
@@ -212,16 +277,19 @@ TEST(Startup, TheCheckoutDevicesOfANewShop)
     ProgramStartup segunda;
     DialogResponderScope avisos;
     ASSERT_TRUE(segunda.createForms());
+    dmfiscal().AguardarPinPad();
     EXPECT_TRUE(avisos.seen().empty());
     // The fiscal module took the pin pad and showed the logo: a new shop has
     // none, so a blank picture of the display's size.
     // It cancelled whatever the pin pad was doing before opening it; the
-    // logo is a PNG under the pin pad's name for "logo_cabecalho.bmp".
+    // logo is a PNG under a name that says what it holds.
     EXPECT_TRUE(dmfiscal().QvAbecsPinPad1().IsEnabled());
     EXPECT_EQ(pinpad.avulsos, QByteArray(1, '\x18'));
-    EXPECT_EQ(pinpad.exibida, "LOGOCABE");
-    EXPECT_EQ(pinpad.midias.value("LOGOCABE").tipo, 1);
-    EXPECT_EQ(QImage::fromData(pinpad.midia("LOGOCABE"), "PNG").size(), QSize(320, 240));
+    ASSERT_EQ(pinpad.midias.size(), 1);
+    const QByteArray logo = pinpad.midias.firstKey();
+    EXPECT_EQ(pinpad.exibida, logo);
+    EXPECT_EQ(pinpad.midias.first().tipo, 1);
+    EXPECT_EQ(QImage::fromData(pinpad.midias.first().dados, "PNG").size(), QSize(320, 240));
     EXPECT_EQ(pinpad.nomesDosComandos().mid(0, 3), (QStringList{"OPN", "GIX", "LMF"}));
 
     // F8 on the sales window reads the scale into the quantity.

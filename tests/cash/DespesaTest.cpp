@@ -276,8 +276,8 @@ TEST_P(Expenses, PageReceiptDatedWhenPrinted)
     qvreport::installPreview(nullptr);
     const QString texto = qvtest::pdfText(pdf);
     for (const char* esperado : {"Descrição do lançamento :", "CAFE", "Documento Nr.:", "NF 77", "Grupo de Despesas :",
-                                 "COPA", "Data.:", "03/06/2026 T 18:45:10", "Forma / Moeda :", "PIX", "Valor R$",
-                                 "12,50", "Emitido em : 03/06/2026", "Página.: 1"})
+                                 "COPA", "Data.:", "03/06/2026 18:45:10", "Forma / Moeda :", "PIX", "Valor R$", "12,50",
+                                 "Emitido em : 03/06/2026", "Página.: 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains("09:30:00"));
 }

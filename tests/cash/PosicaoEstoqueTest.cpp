@@ -1,11 +1,14 @@
-// "Estoque" on both engines: each product's stock from its last inventory,
-// the purchases after it and the fiscal exits at or after it, the moment of
-// the last movement, the products without movement hidden, and the CSV
-// export behind the supervisor.
+// "Estoque" on both engines: each product's stock from its last inventory
+// (or, never counted, from the stock it started with, which the grid says is
+// no count), the purchases after it, the fiscal exits and the returns at or
+// after it, the moment of the last movement, the products without movement
+// hidden, and the CSV export behind the supervisor.
 #include "cash/PosicaoEstoque.h"
+#include "cash/ProdutosPeriodo.h"
 #include "cash/ui/AbaEstoque.h"
 #include "cash/ui/uresumocaixa.h"
 #include "core/DataSet.h"
+#include "core/DisplayColumns.h"
 #include "pos/Acesso.h"
 #include "tests/cash/AnalisesFixture.h"
 #include "tests/support/TestProgramFolder.h"
@@ -50,21 +53,25 @@ protected:
         compra(41, "2024-03-05", "08:30:00", 4, 3);
         banco().Exec("update produtos set qtde=4 where codigo=41");
     }
-    // The row of a product: data hora inventario compras vendas estoque
-    // vl_compras vl_vendas vl_custo vl_venda ultimo_dia ultima_hora.
+    // The row of a product: data hora inventario (as the grid shows it)
+    // compras vendas devolucoes estoque vl_compras vl_vendas vl_devolucoes
+    // vl_custo vl_venda ultimo_dia ultima_hora.
     QString linha(int codigo)
     {
         const RowSet r = dblocal().Select(
-            QStringLiteral("select data,hora,inventario,compras,vendas,estoque,vl_compras,vl_vendas,vl_custo_estoque,"
-                           "vl_venda_estoque,data_ultimo_movimento,hora_ultimo_movimento from estoque where codigo=?"),
+            QStringLiteral("select data,hora,inventario,contagem,compras,vendas,devolucoes,estoque,vl_compras,"
+                           "vl_vendas,vl_devolucoes,vl_custo_estoque,vl_venda_estoque,data_ultimo_movimento,"
+                           "hora_ultimo_movimento from estoque where codigo=?"),
             {codigo});
         if (r.rows.size() != 1)
             return QStringLiteral("%1 rows").arg(r.rows.size());
         const Row& l = r.rows.front();
-        QStringList t{l.at(0).toDate().toString(Qt::ISODate), l.at(1).toTime().toString()};
-        for (int i = 2; i < 10; ++i)
+        QStringList t{l.at(0).toDate().toString(Qt::ISODate), l.at(1).toTime().toString(),
+                      TextoExibicao(QStringLiteral("estoque"), QStringLiteral("inventario"),
+                                    LinhaDeValores({{"inventario", l.at(2)}, {"contagem", l.at(3)}}))};
+        for (int i = 4; i < 13; ++i)
             t << QString::number(l.at(i).toDouble());
-        t << l.at(10).toDate().toString(Qt::ISODate) << l.at(11).toTime().toString();
+        t << l.at(13).toDate().toString(Qt::ISODate) << l.at(14).toTime().toString();
         return t.join(u' ');
     }
 };
@@ -72,13 +79,15 @@ protected:
 TEST_P(PosicaoEstoqueTest, StockFollowsFromTheLastCountAndTheMovementsAfterIt)
 {
     EXPECT_EQ(ProcessarPosicaoEstoque(banco(), dblocal()), 4);
-    // 100 + 5 − (3 + 2 − 1); the last source counted (the NF-e) gives the
-    // last movement.
-    EXPECT_EQ(linha(40), "2024-03-10 10:00:00 100 5 4 101 10 17 202 505 2024-03-12 14:00:00");
-    // No count: the last movement stands in for the count's moment.
-    EXPECT_EQ(linha(41), "2024-03-05 08:30:00 0 4 0 4 12 0 12 24 2024-03-05 08:30:00");
+    // Counted 100, bought 5, sold 3 + 2, 1 back on the entry note:
+    // 100 + 5 − 5 + 1 = 101; sales 3 × 4,00 + 2 × 5,00 = 22,00, back 5,00.
+    // The last source counted (the NF-e) gives the last movement.
+    EXPECT_EQ(linha(40), "2024-03-10 10:00:00 100,000 5 5 1 101 10 22 5 202 505 2024-03-12 14:00:00");
+    // No count: the last movement stands in for the count's moment, and the
+    // stock it started from (4 in stock less the 4 bought) is no count.
+    EXPECT_EQ(linha(41), "2024-03-05 08:30:00 0,000 (inicial) 4 0 0 4 12 0 0 12 24 2024-03-05 08:30:00");
     // Sales without NFC-e or NF-e move nothing.
-    EXPECT_EQ(linha(11), "1800-01-01 00:00:01 0 0 0 0 0 0 0 0  ");
+    EXPECT_EQ(linha(11), "1800-01-01 00:00:01 0,000 (inicial) 0 0 0 0 0 0 0 0 0  ");
 }
 
 TEST_P(PosicaoEstoqueTest, TheTabHidesProductsWithoutMovementAndExportsForTheSupervisorOnly)
@@ -121,30 +130,49 @@ TEST_P(PosicaoEstoqueTest, TheTabHidesProductsWithoutMovementAndExportsForTheSup
     SetServiceAuthorisation({});
     std::string csv = qvtest::readFile((arquivo + ".csv").toStdString());
     std::erase(csv, ' '); // the figures are right-aligned as the grid shows them
-    EXPECT_NE(csv.find("'40';'R40';'78940';'FARINHA';'UN';'';'10/03/2024';'100,000';'5,000';'4,000';'101,000';"
-                       "'202,00';'505,00';'10,00';'17,00';'12/03/2024';"),
+    EXPECT_NE(csv.find("'40';'R40';'78940';'FARINHA';'UN';'';'10/03/2024';'100,000';'5,000';'5,000';'1,000';"
+                       "'101,000';'202,00';'505,00';'10,00';'22,00';'5,00';'12/03/2024';"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("'41';'R41';'78941';'ACUCAR';'UN';'';'05/03/2024';'0,000(inicial)';'4,000';'0,000';'0,000';"
+                       "'4,000';"),
               std::string::npos)
         << csv;
     EXPECT_EQ(csv.find("'10';"), std::string::npos); // hidden rows stay out
 }
 
-// The shop's rice never counted: 509 in stock as the product list shows,
-// 20 bought and 1 sold with NFC-e since it was registered, 2 sold with a
-// note whose sale was reversed (the goods came back). The position ends on
-// the 509, from the 490 it had before.
-TEST_P(PosicaoEstoqueTest, WithoutACountTheProductsOwnStockIsTheStartAndAReversedSaleIsNoExit)
+// The shop's rice never counted: 508 in stock as the product list shows; 20
+// bought, 3 sold on sale 7901 with its NFC-e, 1 of them returned on an entry
+// NF-e, and 2 on sale 7900 whose NFC-e stands but which was undone (the goods
+// came back). The position starts from the 490 it was registered with: 490
+// + 20 − 3 + 1 = 508. What it says was sold is what the products-sold report
+// says of the same days: 3.
+TEST_P(PosicaoEstoqueTest, SoldAgreesWithTheProductsReportAndAReturnComesBack)
 {
     produto(42, "ARROZ", "", 20, 28);
-    banco().Exec("update produtos set qtde=509 where codigo=42");
+    banco().Exec("update produtos set qtde=508 where codigo=42");
     compra(42, "2024-04-01", "09:00:00", 20, 20);
-    nfce(10, "2024-04-02", "10:00:00", 28);
-    nfceItem(10, 42, 1, 28);
-    banco().Exec("insert into cupom (numero,data,venda_estornada) values (900,'2024-04-03',true)");
+    vendaDe(7901, "2024-04-02", 42, 3, 28, 20, true);
+    nfce(10, "2024-04-02", "10:00:00", 84);
+    nfceItem(10, 42, 3, 28);
+    nfe(5, "2024-04-03", "15:00:00", 1); // the customer's return
+    nfeItem(5, 42, 1, 28);
+    vendaDe(7900, "2024-04-03", 42, 2, 28, 20, true, true);
     nfce(11, "2024-04-03", "11:00:00", 56);
     nfceItem(11, 42, 2, 28);
-    banco().Exec("update nfce set NFCE_Numero_da_Venda=900 where numero=11");
+    banco().Exec("update nfce set NFCE_Numero_da_Venda=7901 where numero=10");
+    banco().Exec("update nfce set NFCE_Numero_da_Venda=7900 where numero=11");
     ProcessarPosicaoEstoque(banco(), dblocal());
-    EXPECT_EQ(linha(42), "2024-04-02 10:00:00 490 20 1 509 400 28 10180 14252 2024-04-02 10:00:00");
+    // 20 × 20,00 bought, 3 × 28,00 sold, 1 × 28,00 back; 508 at 20,00 and
+    // at 28,00.
+    EXPECT_EQ(linha(42), "2024-04-03 15:00:00 490,000 (inicial) 20 3 1 508 400 84 28 10160 14224 2024-04-03 15:00:00");
+
+    FiltroProdutos f;
+    f.inicio = QDate(2024, 4, 1);
+    f.fim = QDate(2024, 4, 30);
+    f.produto = 42;
+    ProcessarProdutos(banco(), dblocal(), f);
+    EXPECT_DOUBLE_EQ(local("select qtde from movprod1 where codigo=42").toDouble(), 3);
 }
 
 // The last movement is the latest time of the last day, not the latest

@@ -1,7 +1,9 @@
 // "Sintético de Produtos" on both engines: each line's share of its sale's
 // rounding, the line discounts and net values as the grid reads them, the
-// period's totals, and the tab's orders.
+// period's totals, the same figures in the other reports of sold products,
+// and the tab's orders.
 #include "cash/CurvaABC.h"
+#include "cash/ProdutosPeriodo.h"
 #include "cash/SinteticoProdutos.h"
 #include "cash/ui/AbaSintetico.h"
 #include "cash/ui/uresumocaixa.h"
@@ -93,6 +95,38 @@ TEST_P(SinteticoTest, WeighedQuantitiesAndTheNetSalesAgreeWithTheStatistics)
     EXPECT_DOUBLE_EQ(local("select qtde from prodabc where codigo=20").toDouble(), 1.56);
     EXPECT_NEAR(local("select sum(lucro) from prodabc").toDouble(), abc.lucro, 1e-9);
     EXPECT_DOUBLE_EQ(local("select venda from prodabc where codigo=20").toDouble(), 43.5);
+}
+
+// Three products, each 0,5 at 3,35 = 1,675 sold by one seller: each row
+// shows 1,68 (ABNT: the 7 kept is odd, so the 5 after it rounds up), and
+// every report's total is the 5,04 of its rows, not the 5,025 of the lines
+// rounded once: the products report, the seller's sales, "Sintético" and the
+// ABC curve give the same figure.
+TEST_P(SinteticoTest, TheSameSalesGiveTheSameFigureInEveryReport)
+{
+    exec("delete from cupom1");
+    exec("delete from cupom");
+    vendaDe(9101, "2024-03-05", 20, 0.5, 3.35, 1);
+    vendaDe(9102, "2024-03-05", 21, 0.5, 3.35, 1);
+    vendaDe(9103, "2024-03-06", 22, 0.5, 3.35, 1);
+    const QDate inicio(2024, 3, 1), fim(2024, 3, 31);
+
+    FiltroProdutos f;
+    f.inicio = inicio;
+    f.fim = fim;
+    const ProdutosPeriodo p = ProcessarProdutos(banco(), dblocal(), f);
+    EXPECT_EQ(local("select count(*) from movprod1 where valor=1.68").toInt(), 3);
+    EXPECT_DOUBLE_EQ(p.valor, 5.04);
+    EXPECT_DOUBLE_EQ(p.custo, 1.5); // 3 × 0,5 × 1,00
+    ASSERT_EQ(p.vendedores.size(), 1);
+    EXPECT_DOUBLE_EQ(p.vendedores[0].vendas, 5.04);
+    double grupos = 0;
+    for (const GrupoProdutos& g : p.grupos)
+        grupos += g.valor;
+    EXPECT_DOUBLE_EQ(grupos, 5.04);
+
+    EXPECT_DOUBLE_EQ(ProcessarSintetico(banco(), dblocal(), inicio, fim).liquido, 5.04);
+    EXPECT_DOUBLE_EQ(ProcessarCurvaABC(banco(), dblocal(), {inicio, fim, false, {}}).venda, 5.04);
 }
 
 TEST_P(SinteticoTest, TheTabShowsTheTotalsAndOrdersByTheCaptions)

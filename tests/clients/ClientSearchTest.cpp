@@ -124,6 +124,9 @@ TEST_P(ClientFilters, FiltersFindTheirClients)
         {FiltroListaClientes("", false, true, "JOA"), {3, 4}},
         {FiltroListaClientes("", true, true, ""), {3}},
         {FiltroListaClientes("", false, false, "O'X"), {}},
+        // Control characters pasted into the search (a NUL, an escape) are dropped.
+        {FiltroListaClientes("", false, false, QString::fromUtf8("J\0OA\x1b", 5)), {2, 3, 4, 5}},
+        {form([](FiltroCadastro& f) { f.nome = QString::fromUtf8("JO\0AO", 5); }), {2, 4}},
         {FiltroConsultaBusca("JOAOZ", false), {}},
         {FiltroConsultaBusca("3", true), {3}},
         {FiltroDoFormulario({}), {1, 2, 3, 4, 5}},

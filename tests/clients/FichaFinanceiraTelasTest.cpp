@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -156,6 +157,12 @@ TEST_P(AccountScreens, EachRowShowsItsFiguresAndTheScreenItsTotals)
     std::unique_ptr<Tfrmconvenio> h = abre(999);
     EXPECT_TRUE(h->edtcodigo->text().isEmpty());
     EXPECT_TRUE(h->pndevedores->isHidden());
+    // The filters stay under the title, not in the middle of the window.
+    h->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.get()));
+    const QWidget* filtro = h->findChild<QWidget*>(QStringLiteral("gblancamento"));
+    ASSERT_NE(filtro, nullptr);
+    EXPECT_LT(filtro->geometry().top(), h->titulo->geometry().bottom() + 20);
 }
 
 // "Ficha financeira" shown on a client with entries: the whole window, its

@@ -208,6 +208,8 @@ TEST_P(ReceivingScreens, ChangeAndTwoFormsPrintTheReceipt)
     ASSERT_EQ(impressora_.trabalhos().size(), 1u);
     EXPECT_TRUE(impressora_.ultimo().contains("          Troco R$         58,00"));
     EXPECT_TRUE(impressora_.ultimo().contains("    CARTAO                        30,00"));
+    // Who paid: the titles' client.
+    EXPECT_TRUE(impressora_.ultimo().contains(" Cliente: 10 CLIENTE COM LIMITE"));
 }
 
 TEST_P(ReceivingScreens, F2TakesTheTypedAmountAsDiscount)

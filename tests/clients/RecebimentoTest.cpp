@@ -362,6 +362,8 @@ TEST_P(Receiving, ReceiptsEqualTheirGoldenTexts)
     golden("quitacao_convenio_troco.txt", LinhasComprovanteQuitacaoConta(kTitular, nome, "DINHEIRO", 120, 100, quando));
     golden("quitacao_convenio_saldo.txt", LinhasComprovanteQuitacaoConta(kTitular, nome, "PIX", 60, 100, quando));
     QuitacaoTitulos q;
+    q.cliente = kTitular;
+    q.nome = nome;
     q.titulos << titulo(50, QDate(2024, 3, 10)) << titulo(30, QDate());
     q.p_desconto = 10;
     q.pagamentos << pagamento("DINHEIRO", 0, 50) << pagamento("CARTAO DE CREDITO VISA", 0, 30);

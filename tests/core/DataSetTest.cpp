@@ -718,6 +718,16 @@ TEST_P(DataSets, ItemModelFollowsTheDataSet)
     EXPECT_EQ(t.RecNo(), 4);
     t.First();
     EXPECT_EQ(selection.currentIndex().row(), 0);
+    // A row added goes where the order puts it, and the grid's current row
+    // goes with the data set to it.
+    t.Append();
+    t.FieldByName(QStringLiteral("codigo")).SetAsInteger(9);
+    t.FieldByName(QStringLiteral("descricao")).SetAsString(QStringLiteral("NOVE"));
+    t.Post();
+    EXPECT_EQ(selection.currentIndex().row(), t.RecNo() - 1);
+    EXPECT_EQ(model.data(model.index(selection.currentIndex().row(), 1)).toString(), QStringLiteral("NOVE"));
+    t.Delete();
+    t.First();
     t.Delete();
     t.SetFilter(QStringLiteral("codigo>2"));
     t.SetFiltered(true);

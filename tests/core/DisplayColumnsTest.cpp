@@ -36,6 +36,10 @@ TEST(DisplayColumns, NumberFormatsOfStoredColumns)
         {"cupom", "total", {{"total", 1234.5}}, "      1.234,50"},
         {"produtos", "qtde", {{"qtde", Nulo}}, "         0,000"}, // zero, in the style of every figure
         {"produtos", "qtde", {{"qtde", 2.5}}, FormataQtde(2.5)},
+        // A price in two decimals, three for a price by the litre.
+        {"produtos", "venda", {{"venda", 22.0}}, "22,00"},
+        {"produtos", "venda", {{"venda", 5.899}}, "5,899"},
+        {"produtos", "custo", {{"custo", Nulo}}, "0,00"},
         {"vendanfce", "qtde", {{"qtde", 1.5}}, FormataValor5(1.5)},
         {"vendanfce", "qtde", {{"qtde", Nulo}}, FormataValor5(0)},
         // rounded to 5 decimals before the quantity text: 0.0014999 -> 0.0015 -> 0.002
@@ -123,6 +127,10 @@ TEST(DisplayColumns, ProductAndPurchaseFormulas)
         {"nfe1", "valor_desconto_total", nfeItem, M(1.5)},
         {"nfe1", "vl_liquido_total", nfeItem, M(8.5)},
         {"nfe1", "IBPT_Total_Tributos", nfeItem, M(1.2)},
+        // The whole CFOP: the note's figure before the three typed, or as
+        // the note wrote it.
+        {"nfe1", "cfop", {{"cfop", "102"}, {":prefixo_cfop", "6"}}, "6102"},
+        {"nfe1", "cfop", {{"cfop", "102"}, {"cfop_completa", "5405"}, {":prefixo_cfop", "6"}}, "5405"},
         {"movprod", "lucro", {{"valor", 10.0}, {"custo", 4.0}}, M(6)},
         {"movprod1", "lucro", {{"valor", 0.0}, {"custo", 4.0}}, M(0)},
         {"movprod1", "lucro", {{"valor", 10.0}, {"custo", 4.0}}, M(6)},

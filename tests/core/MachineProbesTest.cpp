@@ -183,7 +183,8 @@ TEST_F(CertStore, PickerScreenshot)
     ssl.SetPastaCertificados((folder / "store").string());
     ssl.SetSenha(kSenhaPfx);
     ssl.LerCertificadosStore();
-    CertificatePicker picker(ssl.ListaCertificados());
+    CertificatePicker picker(ssl.ListaCertificados(), loja.pasta);
+    EXPECT_TRUE(picker.lbpasta->text().contains(loja.pasta));
     picker.show();
     QTest::keyClick(picker.gridcertificados, Qt::Key_Down);
     EXPECT_EQ(picker.gridcertificados->currentItem(), picker.gridcertificados->topLevelItem(1));

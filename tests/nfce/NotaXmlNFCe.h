@@ -2,8 +2,8 @@
 // An authorized NFC-e (nfeProc) made to measure for the import and repair
 // tests: number, series, issuer, protocol status and number, recipient and
 // items, signed with the test company's certificate (one per test program,
-// so the same note gives the same bytes). It is read back, never validated
-// against the schemas.
+// so the same note gives the same bytes), valid against the authorized
+// note's schema, its protocol naming the note's digest.
 #include "tests/fiscal/base/SslTestSupport.h"
 
 #include <cstdio>
@@ -58,6 +58,15 @@ inline std::string NFeAssinada(const std::string& nfe, const TestCertificate& ce
     return assinada;
 }
 
+// The DigestValue of a signed text; "AAAA" for an unsigned one.
+inline std::string DigestDoProtocolo(const std::string& assinado)
+{
+    const std::size_t d = assinado.find("<DigestValue>");
+    if (d == std::string::npos)
+        return "AAAA";
+    return assinado.substr(d + 13, assinado.find("</DigestValue>", d) - d - 13);
+}
+
 inline std::string Dinheiro(double v)
 {
     char b[32];
@@ -103,8 +112,12 @@ inline std::string XmlNFCe(const NotaXml& n)
                "<vPIS>0.00</vPIS></PISOutr></PIS><COFINS><COFINSOutr><CST>49</CST><vBC>0.00</vBC>"
                "<pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS></COFINSOutr></COFINS></imposto></det>";
     }
-    x += "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vProd>" + Dinheiro(total)
-         + "</vProd><vDesc>0.50</vDesc><vNF>" + Dinheiro(total - 0.5)
+    x += "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>"
+         "<vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>"
+         + Dinheiro(total)
+         + "</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.50</vDesc><vII>0.00</vII><vIPI>0.00</vIPI>"
+           "<vIPIDevol>0.00</vIPIDevol><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>"
+         + Dinheiro(total - 0.5)
          + "</vNF></ICMSTot></total><transp><modFrete>9</modFrete></transp><pag><detPag><tPag>01</tPag><vPag>"
          + Dinheiro(total - 0.5) + "</vPag></detPag></pag></infNFe></NFe>";
     if (n.assinada)
@@ -113,9 +126,9 @@ inline std::string XmlNFCe(const NotaXml& n)
         "versao=\"4.00\">"
         + x + "<protNFe versao=\"4.00\"><infProt>" + "<tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><chNFe>"
         + (n.chaveDoProtocolo.empty() ? chave : n.chaveDoProtocolo)
-        + "</chNFe><dhRecbto>2026-03-10T14:25:31-03:00</dhRecbto><nProt>" + n.nProt + "</nProt><digVal>AAAA</digVal>"
-        + "<cStat>" + std::to_string(n.cStat) + "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
-        + "</protNFe></nfeProc>";
+        + "</chNFe><dhRecbto>2026-03-10T14:25:31-03:00</dhRecbto><nProt>" + n.nProt + "</nProt><digVal>"
+        + DigestDoProtocolo(x) + "</digVal>" + "<cStat>" + std::to_string(n.cStat)
+        + "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>" + "</protNFe></nfeProc>";
     return x;
 }
 

@@ -46,10 +46,10 @@ TEST_P(ReparoXMLNFCe, ImportsOnlyThisShopsAuthorizedNotesEachFileOnItsOwnAndTwic
     NotaXml boa;
     boa.nNF = 501;
     boa.dest = "12345678909";
-    // No barcode ("SEM GTIN", the old "SEM GETIN", empty): found by cProd
-    // when the shop has it, created without a barcode otherwise.
+    // No barcode ("SEM GTIN", empty): found by cProd when the shop has it,
+    // created without a barcode otherwise.
     boa.itens = {{"ARROZ5", "SEM GTIN", "ARROZ"},
-                 {"NOVO1", "SEM GETIN", "FEIJAO"},
+                 {"NOVO1", "SEM GTIN", "FEIJAO"},
                  {"NOVO2", "", "SAL"},
                  {"NOVO3", "7891234567895", "ACUCAR"}};
     dm().dbdados.Exec(QStringLiteral("update produtos set ref='ARROZ5' where codigo=1"));
@@ -145,13 +145,13 @@ TEST_P(ReparoXMLNFCe, AForgedOrOversizedNoteIsNotImported)
     NotaXml semAssinatura;
     semAssinatura.nNF = 601;
     semAssinatura.assinada = false;
-    semAssinatura.itens = {{"FALSO1", "SEM GTIN", "TELEVISOR", 1, 0.01}};
+    semAssinatura.itens = {{"FALSO1", "SEM GTIN", "TELEVISOR", 1, 0.51}}; // 0,01 after the discount
     NotaXml adulterada = semAssinatura;
     adulterada.nNF = 602;
     adulterada.assinada = true;
     std::string texto = XmlNFCe(adulterada);
-    const std::string preco = "<vUnCom>0.01</vUnCom>";
-    texto.replace(texto.find(preco), preco.size(), "<vUnCom>0.02</vUnCom>");
+    const std::string preco = "<vUnCom>0.51</vUnCom>";
+    texto.replace(texto.find(preco), preco.size(), "<vUnCom>0.52</vUnCom>");
     NotaXml outraChave = semAssinatura;
     outraChave.nNF = 603;
     outraChave.assinada = true;
@@ -163,7 +163,7 @@ TEST_P(ReparoXMLNFCe, AForgedOrOversizedNoteIsNotImported)
         // A file no note could fill is refused before it is read.
         QFile grande(pasta_.filePath(QStringLiteral("d-grande.xml")));
         ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(grande.resize(9 * 1024 * 1024));
+        ASSERT_TRUE(grande.resize(qint64{9} * 1024 * 1024));
     }
     // Signed in a second with certificates nobody vouches for: one naming
     // another company, one naming the shop itself.
@@ -182,8 +182,9 @@ TEST_P(ReparoXMLNFCe, AForgedOrOversizedNoteIsNotImported)
 
     const QStringList relatorio = ImportarPastaXMLNFCe(pasta_.path());
     ASSERT_EQ(relatorio.size(), 6);
-    EXPECT_EQ(relatorio.mid(0, 4), (QStringList{"a-sem-assinatura.xml: a assinatura da nota não confere",
-                                                "b-adulterada.xml: a assinatura da nota não confere",
+    EXPECT_TRUE(relatorio[0].startsWith("a-sem-assinatura.xml: a nota não segue o leiaute da NF-e autorizada"))
+        << relatorio[0].toStdString();
+    EXPECT_EQ(relatorio.mid(1, 3), (QStringList{"b-adulterada.xml: a assinatura da nota não confere",
                                                 "c-outra-chave.xml: a chave do protocolo não é a da nota",
                                                 "d-grande.xml: arquivo grande demais para uma NFC-e (9437184 bytes)"}));
     EXPECT_EQ(relatorio[4], "e-outro-cnpj.xml: a nota foi assinada com o certificado de outro CNPJ (11444777000161), "
@@ -193,6 +194,52 @@ TEST_P(ReparoXMLNFCe, AForgedOrOversizedNoteIsNotImported)
         << relatorio[5].toStdString();
     EXPECT_EQ(conta("select count(*) from nfce"), 0);
     EXPECT_EQ(conta("select count(*) from produtos"), produtosAntes) << "no product at 0,01 was made";
+}
+
+// The shop's own note changed after it was signed (its total made 0,01) is
+// not imported whatever shape the change takes: the signed infNFe wrapped
+// in another element before the changed one, a second signature after the
+// genuine one, or the changed note signed again with the shop's own
+// certificate after the authorization (the protocol names the digest of
+// the note authorized). The genuine note itself is imported.
+TEST_P(ReparoXMLNFCe, ANoteChangedAfterSigningIsNotImportedWhateverItsShape)
+{
+    NotaXml genuina;
+    genuina.nNF = 701;
+    genuina.itens = {{"TV1", "SEM GTIN", "TELEVISOR", 1, 1500}};
+    NotaXml mudada = genuina;
+    mudada.itens = {{"TV1", "SEM GTIN", "TELEVISOR", 1, 0.51}}; // 0,51 less 0,50 of discount: 0,01
+    const std::string original = XmlNFCe(genuina);
+    const std::string alterado = XmlNFCe(mudada);
+    ASSERT_EQ(qvtest::ChaveDe(original), qvtest::ChaveDe(alterado));
+    const auto parte = [](const std::string& t, const std::string& tag) {
+        const std::size_t a = t.find("<" + tag);
+        return t.substr(a, t.find("</" + tag + ">", a) + tag.size() + 3 - a);
+    };
+    const auto comNFe = [&](const std::string& nfe) {
+        const std::size_t a = original.find("<NFe");
+        return original.substr(0, a) + nfe + original.substr(original.find("</NFe>") + 6);
+    };
+    const std::string cabeca = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
+    const std::string envolta = cabeca + "<Envelope>" + parte(original, "infNFe") + "</Envelope>"
+                                + parte(alterado, "infNFe") + parte(original, "Signature") + "</NFe>";
+    const std::string duas =
+        cabeca + parte(alterado, "infNFe") + parte(original, "Signature") + parte(alterado, "Signature") + "</NFe>";
+    grava(QStringLiteral("a-envolta.xml"), comNFe(envolta));
+    grava(QStringLiteral("b-duas-assinaturas.xml"), comNFe(duas));
+    grava(QStringLiteral("c-assinada-de-novo.xml"), comNFe(parte(alterado, "NFe")));
+    grava(QStringLiteral("d-genuina.xml"), original);
+
+    const QStringList relatorio = ImportarPastaXMLNFCe(pasta_.path());
+    ASSERT_EQ(relatorio.size(), 4);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(relatorio[i].contains(": a nota não segue o leiaute da NF-e autorizada (procNFe_v4.00.xsd)"))
+            << relatorio[i].toStdString();
+    EXPECT_TRUE(relatorio[2].startsWith("c-assinada-de-novo.xml: a nota foi alterada depois de autorizada"))
+        << relatorio[2].toStdString();
+    EXPECT_EQ(relatorio[3], "d-genuina.xml: importada");
+    EXPECT_EQ(conta("select count(*) from nfce"), 1);
+    EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue(QStringLiteral("select total_vl_prod from nfce")).toDouble(), 1500);
 }
 
 TEST_P(ReparoXMLNFCe, RebuildsTheItemsFromTheAuthorizedFileAndFindsTheFormattedCpfClient)

@@ -107,6 +107,9 @@ TEST_P(DocumentoNFe, NewDocumentFromAnOperationModel)
     EXPECT_EQ(v("obs1").toString(), "DOCUMENTO EMITIDO POR ME");
     EXPECT_TRUE(v("tributos_transparencia_fiscal").toBool());
     EXPECT_TRUE(v("NFe_Consumidor_Final").toBool());
+    // Freight and other expenses are part of the ICMS and ST bases.
+    EXPECT_TRUE(v("incluir_frete_na_bcicms").toBool());
+    EXPECT_TRUE(v("incluir_frete_na_bcicmsst").toBool());
     EXPECT_FALSE(v("enviada").toBool());
     EXPECT_EQ(v("serie").toInt(), 1);
     EXPECT_DOUBLE_EQ(v("Total_ICMSTot_vNF").toDouble(), 0);
@@ -123,7 +126,7 @@ TEST_P(DocumentoNFe, NewDocumentFromAnOperationModel)
 TEST_P(DocumentoNFe, RecomputationSharesRenumbersAndAgreesWithTheXml)
 {
     // Freight of 10,00 over three items of the same value: the shares are
-    // cents and the last item takes the cent left over.
+    // cents and the first item takes the cent left over.
     DocumentoTeste tres = documentoSimples();
     tres.nfe["Total_ICMSTot_vFrete"] = 10.0;
     tres.itens = {item(SaleCatalogue::kArroz, 1, 10), item(SaleCatalogue::kArroz, 1, 10),
@@ -132,7 +135,7 @@ TEST_P(DocumentoNFe, RecomputationSharesRenumbersAndAgreesWithTheXml)
         tres.itens[i]["item"] = 7 - i;
     const int a = documento(tres);
     RecalcularTotaisNFe(a);
-    EXPECT_EQ(numeros(itens("VL_Frete_Distribuido", a)), (QVariantList{3.33, 3.33, 3.34}));
+    EXPECT_EQ(numeros(itens("VL_Frete_Distribuido", a)), (QVariantList{3.34, 3.33, 3.33}));
     EXPECT_EQ(itens("item", a), (QVariantList{1, 2, 3}));
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", a).toDouble(), 40);
     const std::string x = xml(a);
@@ -192,6 +195,8 @@ TEST_P(DocumentoNFe, DocumentFromARecordedSale)
     EXPECT_EQ(coluna("nfe", "telefone", numero).toString(), "1122223333");
     EXPECT_EQ(coluna("nfe", "email", numero).toString(), "nfe@example.com");
     EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vFrete", numero).toDouble(), 12.5);
+    EXPECT_TRUE(coluna("nfe", "incluir_frete_na_bcicms", numero).toBool());
+    EXPECT_TRUE(coluna("nfe", "incluir_frete_na_bcicmsst", numero).toBool());
     EXPECT_EQ(itens("item", numero), (QVariantList{1, 3}));
     EXPECT_EQ(numeros(itens("desconto", numero)), (QVariantList{6.0, 6.0}));
     EXPECT_EQ(numeros(itens("VL_PROD", numero)), (QVariantList{10.0, 15.0}));

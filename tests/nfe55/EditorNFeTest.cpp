@@ -478,20 +478,26 @@ TEST_P(EdicaoNFe, FreightNoticesWordForWord)
     Tfrmedtnfe form(numero, 0);
     DialogResponderScope dialogos;
     const QString l1 = "Necessário carregar novamente os produtos para que o Frete|";
+    // Boxes never set stand ticked: the freight and expenses are in both bases.
+    form.MostrarDados();
+    EXPECT_TRUE(form.cb_incluir_frete_na_bcicms->isChecked());
+    EXPECT_TRUE(form.cb_incluir_frete_na_bcicmsst->isChecked());
     form.cb_incluir_frete_na_bcicms->click();
     form.cb_incluir_frete_na_bcicms->click();
     form.cb_incluir_frete_na_bcicmsst->click();
     form.cb_incluir_frete_na_bcicmsst->click();
     // Leaving the freight with a box ticked and a value other than the stored one.
+    form.cb_incluir_frete_na_bcicms->setChecked(false);
+    form.cb_incluir_frete_na_bcicmsst->setChecked(false);
     form.edtvlfreteExit(); // both boxes clear: nothing
     form.cb_incluir_frete_na_bcicmsst->setChecked(true);
     form.edtvlfreteExit(); // the stored values: nothing
     form.edtvlfrete->setText("5");
     form.edtvlfreteExit();
-    EXPECT_EQ(avisos(dialogos), (QStringList{l1 + "e as Despesas sejam adicionadas à Base de Cálculo!",
-                                             l1 + "e as Despesas sejam retiradas da Base de Cálculo!",
-                                             l1 + "e as Despesas sejam adicionadas à Base de Cálculo ST!",
+    EXPECT_EQ(avisos(dialogos), (QStringList{l1 + "e as Despesas sejam retiradas da Base de Cálculo!",
+                                             l1 + "e as Despesas sejam adicionadas à Base de Cálculo!",
                                              l1 + "e as Despesas sejam retiradas da Base de Cálculo ST!",
+                                             l1 + "e as Despesas sejam adicionadas à Base de Cálculo ST!",
                                              l1 + "e as Despesas sejam adicionadas à Base de Cálculo!"}));
     EXPECT_EQ(form.edtvlfrete->text(), "5,00");
     // No item changes until the items are saved again.
@@ -827,6 +833,27 @@ TEST_P(EdicaoNFe, ReferencedDocuments)
                      "O CNPJ digitado não é válido !!", "CNPJ ou CPF deve ser informado corretamente !!",
                      "CNPJ ou CPF deve ser informado corretamente !!", "Inscrição estadual inválida para a UF !",
                      "Selecione o tipo de documento referenciado !", "O documento selecionado será excluído ?!"}));
+}
+
+// A referenced NF-e or NFC-e is named by its whole key in the grid.
+TEST_P(EdicaoNFe, TheReferencesGridShowsTheKeyWhole)
+{
+    const QString chave = QStringLiteral("35260311222333000181550010000000411314159260");
+    DocumentoTeste d = documentoSimples();
+    d.nfe["nNF"] = 0;
+    d.referencias = {QVariantMap{{"tipo", 3}, {"cUF", 35}, {"chave_nfe", chave}}};
+    const int numero = documento(d);
+    Tfrmedtnfe form(numero, 0);
+    form.pgnf->setCurrentWidget(form.TabSheet1);
+    const QAbstractItemModel* m = form.dbgridnfref->model();
+    int coluna = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Chave NF-e / NFC-e"))
+            coluna = c;
+    ASSERT_GE(coluna, 0);
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, coluna).data().toString(), chave);
+    EXPECT_GE(form.dbgridnfref->columnWidth(coluna), form.dbgridnfref->fontMetrics().horizontalAdvance(chave));
 }
 
 TEST_P(EdicaoNFe, DeliveryAndObservationSavesCloseTheWindow)

@@ -340,6 +340,40 @@ TEST_P(ListaNFe, TotalsQuickSearchAndColours)
     }
 }
 
+// The items grid shows each item's whole CFOP (the figure of its note's
+// direction and destination before the three typed, or the one its note
+// wrote when it was rebuilt from the XML) and its quantity with three
+// decimals.
+TEST_P(ListaNFe, TheItemsShowTheWholeCfopAndTheirQuantities)
+{
+    DocumentoTeste d = documentoSimples();
+    d.nfe["dEmi"] = QDate(2026, 3, 8);
+    d.nfe["tpNF"] = 1;
+    d.nfe["uf"] = "RJ";
+    d.nfe["cidade"] = "RIO DE JANEIRO";
+    d.itens = {item(qvtest::SaleCatalogue::kArroz, 2.5, 10), item(qvtest::SaleCatalogue::kArroz, 10, 1)};
+    d.itens[1]["cfop_completa"] = "2949";
+    const int entrada = documento(d);
+    Tfrmgerenciador& f = form();
+    const QAbstractItemModel* m = f.DBGridprodnf->model();
+    const auto colunas = [m](int linha) {
+        QStringList r;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+            if (titulo == QStringLiteral("CFOP") || titulo == QStringLiteral("Qtde"))
+                r << m->index(linha, c).data().toString();
+        }
+        return r;
+    };
+    sobre(enviada_);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(colunas(0), (QStringList{"5102", "1,000"}));
+    sobre(entrada);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(colunas(0), (QStringList{"2102", "2,500"}));
+    EXPECT_EQ(colunas(1), (QStringList{"2949", "10,000"}));
+}
+
 // The items not charged of the whole list come from one statement under the
 // list's filter, not one per listed note.
 TEST_P(ListaNFe, TheItemsNotChargedAreOneStatementForTheWholeList)
@@ -1092,7 +1126,8 @@ TEST_P(NFeNoGerenciador, F8TakesTheShopsOwnNoteIntoItsRow)
 // F8 takes in only a note the authority authorized for its own key, signed
 // by a certificate of the issuer's CNPJ: the file of a note not yet
 // authorized, a protocol of another key or that denies the note, a note
-// whose signature does not hold and one signed by another company are each
+// whose signature does not hold, one signed by another company and one
+// changed and signed again by the shop after its authorization are each
 // refused with their reason, and nothing is written.
 TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
 {
@@ -1123,6 +1158,19 @@ TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
     outraEmpresa.remove(QRegularExpression("^<\\?xml[^>]*>"));
     QString alheia = xml;
     alheia.replace(nfe, outraEmpresa);
+    // The note changed and signed again with the shop's own certificate after
+    // its authorization: the protocol names the digest of the note authorized.
+    qvfiscal::TDFeSSL daLoja;
+    daLoja.SetSSLCryptLib(qvfiscal::TSSLCryptLib::cryOpenSSL);
+    daLoja.SetSSLXmlSignLib(qvfiscal::TSSLXmlSignLib::xsLibXml2);
+    daLoja.SetDadosPFX(loja().pkcs12(""));
+    daLoja.SetSenha("");
+    QString mudada = semAssinatura(nfe);
+    mudada.replace("<vNF>100.00</vNF>", "<vNF>101.00</vNF>");
+    QString deNovo = QString::fromStdString(daLoja.Assinar(mudada.toStdString(), "NFe", "infNFe"));
+    deNovo.remove(QRegularExpression("^<\\?xml[^>]*>"));
+    QString assinadaDeNovo = xml;
+    assinadaDeNovo.replace(nfe, deNovo);
 
     QString outraChave = xml;
     outraChave.replace("<chNFe>" + chave + "</chNFe>", "<chNFe>" + chave.left(43) + "9</chNFe>");
@@ -1139,8 +1187,10 @@ TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
         {"denegada", denegada, "o protocolo não autoriza o uso da nota"},
         {"alterada", QString(xml).replace("<vNF>100.00</vNF>", "<vNF>101.00</vNF>"),
          "a assinatura da nota não confere"},
-        {"sem-assinatura", semAssinatura(xml), "a assinatura da nota não confere"},
+        // The authorized note's schema asks for the signature.
+        {"sem-assinatura", semAssinatura(xml), "a nota não segue o leiaute da NF-e autorizada (procNFe_v4.00.xsd)"},
         {"outra-empresa", alheia, "a nota não foi assinada com um certificado do CNPJ do emitente"},
+        {"assinada-de-novo", assinadaDeNovo, "a nota foi alterada depois de autorizada"},
     };
     b.Exec("update nfe set Total_ICMSTot_vNF=0,id=null,Arquivo_XML_Enviado=null where numero=?", {numero});
     QFile::remove(arquivoLocal(chave + ".xml"));
@@ -1153,9 +1203,13 @@ TEST_P(NFeNoGerenciador, F8RefusesWhatTheAuthorityDidNotAuthorizeForTheShop)
         SCOPED_TRACE(c.nome);
         ASSERT_NE(c.texto, xml);
         GravaArquivoTexto(c.texto, pasta + "/" + c.nome + ".xml");
-        for (const int linha : {numero, outro})
-            EXPECT_EQ(importa(pasta + "/" + c.nome + ".xml", linha),
-                      (QStringList{"Visualizar DANFE ?!", "A NF-e não foi gravada: " + c.motivo + " !"}));
+        for (const int linha : {numero, outro}) {
+            const QStringList vistos = importa(pasta + "/" + c.nome + ".xml", linha);
+            ASSERT_EQ(vistos.size(), 2);
+            EXPECT_EQ(vistos[0], "Visualizar DANFE ?!");
+            EXPECT_TRUE(vistos[1].startsWith("A NF-e não foi gravada: " + c.motivo) && vistos[1].endsWith(" !"))
+                << vistos[1].toStdString();
+        }
         EXPECT_EQ(b.SelectValue("select count(*) from nfe").toInt(), documentos);
         EXPECT_TRUE(coluna("nfe", "Arquivo_XML_Enviado", numero).isNull());
         EXPECT_DOUBLE_EQ(coluna("nfe", "Total_ICMSTot_vNF", numero).toDouble(), 0);

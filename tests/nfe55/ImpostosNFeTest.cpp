@@ -1,8 +1,10 @@
 // The taxes of whole notes worked out by hand from the public rules (the
 // authority's manual and technical notes, as an accountant applies them):
-// each case a document typed as the editor leaves it (the typed rates and
-// shares only), computed and totalled by the program, built, signed and
-// checked against the schemas; its item and ICMSTot read back from the XML
+// each case a document typed as the editor leaves it (the typed rates only;
+// the freight and expense shares and every computed value are the
+// program's), computed and totalled by the program, built, signed, its
+// signature checked by libxmlsec against the test authority and the XML
+// checked against the schemas; its items and ICMSTot read back from the XML
 // as written, the header's totals compared with them, and the program's own
 // rule set run on that XML.
 #include "core/Clock.h"
@@ -12,10 +14,12 @@
 #include "nfe55/MontagemNFe.h"
 #include "nfe55/NFeDaVenda.h"
 #include "tests/nfe55/NFeShopFixture.h"
+#include "tests/support/XmlSignatureCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,7 @@ protected:
     struct Emitida {
         std::string xml;
         std::string esquema;
+        std::string assinatura; // why libxmlsec refused the signature; empty when it holds
         std::string regras;
         std::string item; // the first <det> element
         std::string totais; // the <ICMSTot> element
@@ -56,6 +61,10 @@ protected:
         Emitida e;
         e.esquema = validar();
         e.xml = notaFiscalNFe().XMLOriginal();
+        const qvtest::XmlSignatureVerdict assinatura =
+            qvtest::checkXmlSignature(e.xml, qvtest::ac().certificate().certificatePem());
+        if (!assinatura.present || !assinatura.valid)
+            e.assinatura = assinatura.present ? assinatura.message : "sem assinatura";
         TNotasFiscais& notas = dmfiscal().nfe().NotasFiscais();
         notas.Clear();
         notas.LoadFromString(e.xml);
@@ -70,6 +79,18 @@ protected:
         const auto a = xml.find(inicio);
         const auto b = a == std::string::npos ? a : xml.find(fim, a);
         return b == std::string::npos ? std::string() : xml.substr(a, b + fim.size() - a);
+    }
+    // A value of each item's element of that name as written (0 where the
+    // item writes none), in the items' order.
+    static std::vector<double> porItem(const std::string& xml, const std::string& campo)
+    {
+        std::vector<double> r;
+        for (auto a = xml.find("<det "); a != std::string::npos; a = xml.find("<det ", a + 1)) {
+            const std::string det = trecho(xml.substr(a), "<det ", "</det>");
+            const std::string t = trecho(det, "<" + campo + ">", "</" + campo + ">");
+            r.push_back(t.empty() ? 0 : std::stod(t.substr(campo.size() + 2)));
+        }
+        return r;
     }
     // A value of the ICMSTot element as written.
     static double total(const std::string& totais, const std::string& campo)
@@ -96,6 +117,26 @@ void ConsumidorNoRio(DocumentoTeste& d)
     d.nfe["uf"] = "RJ";
     d.nfe["cidade"] = "RIO DE JANEIRO";
     d.nfe["ie"] = "";
+}
+
+// A note to a reseller of the shop's state: a company with its state
+// registration, not a final consumer.
+void Revendedor(DocumentoTeste& d)
+{
+    d.nfe["cnpj"] = "11.222.333/0001-81";
+    d.nfe["ie"] = "110.042.490.114";
+    d.nfe["nome"] = "REVENDA LTDA";
+    d.nfe["NFe_Consumidor_Final"] = false;
+}
+
+// ICMS 18 % own and ST, MVA 40 %, 2 % fund: the ST rates of the cases below.
+void SubstituicaoComFundo(QVariantMap& i)
+{
+    i["ICMS_ALIQ"] = 18;
+    i["ICMS_Destinatario_aliq"] = 18;
+    i["pMVAST"] = 40;
+    i["modalidade_ST"] = 4;
+    i["FCP_Aliq"] = 2;
 }
 
 struct CasoImposto {
@@ -297,6 +338,170 @@ const CasoImposto kCasosImposto[] = {
      {"<CSOSN>102</CSOSN>"},
      {"<ICMSUFDest>", "<vFCPST>"},
      {"<vICMSDeson>0.00</vICMSDeson><vFCP>", "<vNF>100.00</vNF>"}},
+    // ADCT art. 82, NT 2016.002: the fund goes with the ST to a reseller.
+    {"FundWithTheSubstitutionToAReseller",
+     true,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         Revendedor(d);
+         i["csosn"] = "10";
+         SubstituicaoComFundo(i);
+     },
+     // Own 100,00 x 18 % = 18,00; ST 140,00 x 18 % = 25,20 - 18,00 = 7,20;
+     // fund 140,00 x 2 % = 2,80; 100,00 + 7,20 + 2,80 = 110,00.
+     {"<vBC>100.00</vBC><pICMS>18.0000</pICMS><vICMS>18.00</vICMS><modBCST>4</modBCST><pMVAST>40.0000</pMVAST>"
+      "<vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST><vICMSST>7.20</vICMSST>"
+      "<vBCFCPST>140.00</vBCFCPST><pFCPST>2.0000</pFCPST><vFCPST>2.80</vFCPST>"},
+     {"<ICMSUFDest>", "<pRedBCST>"},
+     {"<vBCST>140.00</vBCST><vST>7.20</vST><vFCPST>2.80</vFCPST>", "<vNF>110.00</vNF>"}},
+    // MOC pRedBCST: each base reduced by its own rate, both stated.
+    {"Cst70StatesBothReductionsAndItsFund",
+     true,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         Revendedor(d);
+         i["qtde"] = 2;
+         i["valor"] = 50;
+         i["csosn"] = "70";
+         i["pRedBC"] = 10;
+         i["pRedBCST"] = 20;
+         SubstituicaoComFundo(i);
+     },
+     // Own 100,00 less 10 % = 90,00 x 18 % = 16,20; ST 140,00 less 20 % =
+     // 112,00 x 18 % = 20,16 - 16,20 = 3,96; fund 112,00 x 2 % = 2,24.
+     {"<ICMS70><orig>0</orig><CST>70</CST><modBC>3</modBC><pRedBC>10.0000</pRedBC><vBC>90.00</vBC>"
+      "<pICMS>18.0000</pICMS><vICMS>16.20</vICMS><modBCST>4</modBCST><pMVAST>40.0000</pMVAST>"
+      "<pRedBCST>20.0000</pRedBCST><vBCST>112.00</vBCST><pICMSST>18.0000</pICMSST><vICMSST>3.96</vICMSST>"
+      "<vBCFCPST>112.00</vBCFCPST><pFCPST>2.0000</pFCPST><vFCPST>2.24</vFCPST></ICMS70>"},
+     {},
+     {"<vBC>90.00</vBC><vICMS>16.20</vICMS>", "<vBCST>112.00</vBCST><vST>3.96</vST><vFCPST>2.24</vFCPST>",
+      "<vNF>106.20</vNF>"}},
+    // LC 87/96 art. 8 §5: no own tax is due on an exempt or untaxed own
+    // operation, so none is taken off the ST.
+    {"Cst30TakesNoOwnIcmsOff",
+     true,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         Revendedor(d);
+         i["csosn"] = "30";
+         i["ICMS_ALIQ"] = 12;
+         i["ICMS_Destinatario_aliq"] = 18;
+         i["pMVAST"] = 40;
+         i["modalidade_ST"] = 4;
+     },
+     // 140,00 x 18 % = 25,20 whole.
+     {"<ICMS30><orig>0</orig><CST>30</CST><modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>140.00</vBCST>"
+      "<pICMSST>18.0000</pICMSST><vICMSST>25.20</vICMSST></ICMS30>"},
+     {},
+     {"<vBC>0.00</vBC><vICMS>0.00</vICMS>", "<vBCST>140.00</vBCST><vST>25.20</vST>", "<vNF>125.20</vNF>"}},
+    // LC 123/2006 art. 23: the 201 credit beside its ST and fund.
+    {"Simples201StatesItsCreditBesideItsSubstitution",
+     false,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         Revendedor(d);
+         ArrozComDesconto(i);
+         i["csosn"] = "201";
+         i["ICMS_ALIQ"] = 12;
+         i["pCredSN"] = 2.56;
+         i["ICMS_Destinatario_aliq"] = 18;
+         i["pMVAST"] = 40;
+         i["modalidade_ST"] = 4;
+         i["FCP_Aliq"] = 2;
+     },
+     // Credit 236,55 x 2,56 % = 6,06; own at 12 % = 28,39; ST 236,55 x 1,4 =
+     // 331,17 x 18 % = 59,61 - 28,39 = 31,22; fund 331,17 x 2 % = 6,62;
+     // 249,00 - 12,45 + 31,22 + 6,62 = 274,39.
+     {"<ICMSSN201><orig>0</orig><CSOSN>201</CSOSN><modBCST>4</modBCST><pMVAST>40.0000</pMVAST>"
+      "<vBCST>331.17</vBCST><pICMSST>18.0000</pICMSST><vICMSST>31.22</vICMSST><vBCFCPST>331.17</vBCFCPST>"
+      "<pFCPST>2.0000</pFCPST><vFCPST>6.62</vFCPST><pCredSN>2.5600</pCredSN><vCredICMSSN>6.06</vCredICMSSN>"
+      "</ICMSSN201>"},
+     {},
+     {"<vBC>0.00</vBC><vICMS>0.00</vICMS>", "<vBCST>331.17</vBCST><vST>31.22</vST><vFCPST>6.62</vFCPST>",
+      "<vDesc>12.45</vDesc>", "<vNF>274.39</vNF>"}},
+    {"Simples202ToAResellerWithItsFund",
+     false,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         Revendedor(d);
+         i["csosn"] = "202";
+         i["ICMS_ALIQ"] = 12;
+         i["ICMS_Destinatario_aliq"] = 18;
+         i["pMVAST"] = 40;
+         i["modalidade_ST"] = 4;
+         i["FCP_Aliq"] = 2;
+     },
+     // ST 25,20 - 12,00 = 13,20; fund 2,80; 116,00.
+     {"<vBCST>140.00</vBCST><pICMSST>18.0000</pICMSST><vICMSST>13.20</vICMSST><vBCFCPST>140.00</vBCFCPST>"
+      "<pFCPST>2.0000</pFCPST><vFCPST>2.80</vFCPST></ICMSSN202>"},
+     {},
+     {"<vST>13.20</vST><vFCPST>2.80</vFCPST>", "<vNF>116.00</vNF>"}},
+    // RIPI art. 190 I "b" and §1, STF RE 567.935: the IPI on the net value
+    // with the freight; LC 87/96 art. 13 §1 II "b" and §2: the freight (the
+    // document's boxes never set stand ticked) and, to a final consumer,
+    // the IPI in the ICMS base.
+    {"IpiAndFreightInTheBasesOfAFinalConsumersSale",
+     true,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         ArrozComDesconto(i);
+         d.nfe["Total_ICMSTot_vFrete"] = 10;
+         i["csosn"] = "00";
+         i["ICMS_ALIQ"] = 18;
+         i["cstipi"] = "50";
+         i["IPI_Aliquota"] = 5;
+     },
+     // IPI (236,55 + 10,00) x 5 % = 12,33; ICMS base 236,55 + 10,00 + 12,33 =
+     // 258,88 x 18 % = 46,60; 249,00 - 12,45 + 10,00 + 12,33 = 258,88.
+     {"<vFrete>10.00</vFrete>", "<vBC>258.88</vBC><pICMS>18.0000</pICMS><vICMS>46.60</vICMS>",
+      "<IPITrib><CST>50</CST><vBC>246.55</vBC><pIPI>5.0000</pIPI><vIPI>12.33</vIPI></IPITrib>"},
+     {},
+     {"<vBC>258.88</vBC><vICMS>46.60</vICMS>", "<vFrete>10.00</vFrete>", "<vIPI>12.33</vIPI>", "<vNF>258.88</vNF>"}},
+    // Between contributors reselling the IPI stays out of the own base but
+    // enters the ST base (LC 87/96 art. 8 II "b"), with the freight.
+    {"StBaseTakesTheFreightAndTheIpiToAReseller",
+     true,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         Revendedor(d);
+         d.nfe["Total_ICMSTot_vFrete"] = 4.24;
+         i["qtde"] = 24;
+         i["valor"] = 8.99;
+         i["csosn"] = "10";
+         i["cstipi"] = "50";
+         i["IPI_Aliquota"] = 10;
+         i["ICMS_ALIQ"] = 18;
+         i["ICMS_Destinatario_aliq"] = 18;
+         i["pMVAST"] = 40;
+         i["modalidade_ST"] = 4;
+     },
+     // 215,76 + 4,24 = 220,00: IPI 22,00, own 39,60; ST (220,00 + 22,00) x
+     // 1,4 = 338,80 x 18 % = 60,98 - 39,60 = 21,38; 215,76 + 4,24 + 22,00 +
+     // 21,38 = 263,38.
+     {"<vBC>220.00</vBC><pICMS>18.0000</pICMS><vICMS>39.60</vICMS><modBCST>4</modBCST><pMVAST>40.0000</pMVAST>"
+      "<vBCST>338.80</vBCST><pICMSST>18.0000</pICMSST><vICMSST>21.38</vICMSST>",
+      "<vBC>220.00</vBC><pIPI>10.0000</pIPI><vIPI>22.00</vIPI>"},
+     {"<vFCPST>"},
+     {"<vBC>220.00</vBC><vICMS>39.60</vICMS>", "<vBCST>338.80</vBCST><vST>21.38</vST>", "<vIPI>22.00</vIPI>",
+      "<vNF>263.38</vNF>"}},
+    // EC 87/2015, LC 190/2022: the difference on the single base (base
+    // única) that holds the freight and the IPI of a final consumer's sale.
+    {"DifferenceOnTheBaseWithFreightAndIpi",
+     true,
+     [](DocumentoTeste& d, QVariantMap& i) {
+         ConsumidorNoRio(d);
+         d.nfe["Total_ICMSTot_vFrete"] = 50;
+         i["valor"] = 1000;
+         i["csosn"] = "00";
+         i["ICMS_ALIQ"] = 12;
+         i["cstipi"] = "50";
+         i["IPI_Aliquota"] = 10;
+         i["ICMS_Destinatario_aliq"] = 18;
+         i["FCP_Aliq"] = 2;
+     },
+     // IPI 1.050,00 x 10 % = 105,00; base 1.155,00: 12 % = 138,60, 18 % =
+     // 207,90, difference 69,30 all to the destination, fund 23,10.
+     {"<CFOP>6102</CFOP>", "<vBC>1155.00</vBC><pICMS>12.0000</pICMS><vICMS>138.60</vICMS>",
+      "<vBC>1050.00</vBC><pIPI>10.0000</pIPI><vIPI>105.00</vIPI>",
+      "<ICMSUFDest><vBCUFDest>1155.00</vBCUFDest><vBCFCPUFDest>1155.00</vBCFCPUFDest><pFCPUFDest>2.0000</pFCPUFDest>"
+      "<pICMSUFDest>18.0000</pICMSUFDest><pICMSInter>12.00</pICMSInter><pICMSInterPart>100.0000</pICMSInterPart>"
+      "<vFCPUFDest>23.10</vFCPUFDest><vICMSUFDest>69.30</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet>"},
+     {"<vFCPST>"},
+     {"<vFCPUFDest>23.10</vFCPUFDest><vICMSUFDest>69.30</vICMSUFDest><vFCP>", "<vIPI>105.00</vIPI>",
+      "<vNF>1155.00</vNF>"}},
 };
 
 } // namespace
@@ -312,6 +517,7 @@ TEST_P(ImpostosNFe, WorkedCasesAsWritten)
         const int numero = documento(d);
         const Emitida e = emitir(numero);
         EXPECT_EQ(e.esquema, "");
+        EXPECT_EQ(e.assinatura, "");
         EXPECT_EQ(e.regras, "");
         for (const std::string& t : c.noItem)
             EXPECT_NE(e.item.find(t), std::string::npos) << t << "\n" << e.item;
@@ -319,6 +525,81 @@ TEST_P(ImpostosNFe, WorkedCasesAsWritten)
             EXPECT_EQ(e.item.find(t), std::string::npos) << t << "\n" << e.item;
         for (const std::string& t : c.nosTotais)
             EXPECT_NE(e.totais.find(t), std::string::npos) << t << "\n" << e.totais;
+        totaisDoCabecalho(numero, e.totais);
+    }
+}
+
+// The freight and other expenses shared over the items by their values, to
+// the cent: whole cents by weight, the cents left over one by one to the
+// largest remainders (the first of equal ones first), so no item gets less
+// than 0 and the items add up to the header's figures, as the schema and the
+// authority's rules require.
+struct CasoRateio {
+    const char* nome;
+    std::vector<double> valores; // one item of quantity 1 each
+    double frete, outras;
+    std::vector<double> fretes, outrasPorItem; // worked out by hand
+    double vNF;
+};
+
+std::vector<double> Repetido(std::initializer_list<std::pair<int, double>> blocos)
+{
+    std::vector<double> r;
+    for (const auto& [vezes, valor] : blocos)
+        r.insert(r.end(), static_cast<size_t>(vezes), valor);
+    return r;
+}
+
+TEST_P(ImpostosNFe, FreightAndExpensesSharedToTheCent)
+{
+    const CasoRateio casos[] = {
+        // 0,02 over 30,10: exact shares 0,66 / 0,66 / 0,66 / 0,007 cent; the
+        // two largest remainders take a cent each. 0,03: the three 10,00.
+        {"a cheap item gets no negative share",
+         {10, 10, 10, 0.10},
+         0.02,
+         0.03,
+         {0.01, 0.01, 0, 0},
+         {0.01, 0.01, 0.01, 0},
+         30.15},
+        // 1,00 over 1,00 / 2,00 / 3,00: 16,67 / 33,33 / 50 cents.
+        {"by weight", {1, 2, 3}, 1, 0, {0.17, 0.33, 0.50}, {0, 0, 0}, 7},
+        // 10,00 over three equal items: 333,33 cents each, the first takes
+        // the cent left over.
+        {"equal items", {10, 10, 10}, 10, 0, {3.34, 3.33, 3.33}, {0, 0, 0}, 40},
+        // 1,50 over 299 items of 1,00 and one of 0,01: 0,50 cent each for
+        // the 299, so the first 150 take a cent and the rest none.
+        {"a 300-item note", Repetido({{299, 1.0}, {1, 0.01}}), 1.5, 0, Repetido({{150, 0.01}, {150, 0}}),
+         std::vector<double>(300, 0), 300.51},
+    };
+    setConfignf("modalidade", 1);
+    for (const CasoRateio& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DocumentoTeste d = documentoSimples();
+        d.nfe["nNF"] = 0;
+        d.nfe["Total_ICMSTot_vFrete"] = c.frete;
+        d.nfe["Total_ICMSTot_vOutro"] = c.outras;
+        d.itens.clear();
+        for (const double v : c.valores) {
+            QVariantMap i = item(SaleCatalogue::kArroz, 1, v);
+            i["csosn"] = "00";
+            i["ICMS_ALIQ"] = 18;
+            d.itens.push_back(i);
+        }
+        const int numero = documento(d);
+        const Emitida e = emitir(numero);
+        EXPECT_EQ(e.esquema, "");
+        EXPECT_EQ(e.assinatura, "");
+        EXPECT_EQ(e.regras, "");
+        EXPECT_EQ(porItem(e.xml, "vFrete"), c.fretes);
+        EXPECT_EQ(porItem(e.xml, "vOutro"), c.outrasPorItem);
+        // The share is in each item's ICMS base (the boxes stand ticked).
+        const std::vector<double> bases = porItem(e.xml, "vBC");
+        for (size_t k = 0; k < c.valores.size() && k < bases.size(); ++k)
+            EXPECT_NEAR(bases[k], c.valores[k] + c.fretes[k] + c.outrasPorItem[k], 0.001) << k;
+        EXPECT_NEAR(total(e.totais, "vFrete"), c.frete, 0.001);
+        EXPECT_NEAR(total(e.totais, "vOutro"), c.outras, 0.001);
+        EXPECT_NEAR(total(e.totais, "vNF"), c.vNF, 0.001) << e.totais;
         totaisDoCabecalho(numero, e.totais);
     }
 }

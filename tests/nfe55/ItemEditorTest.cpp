@@ -119,7 +119,8 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
     f.edtcfop->setText("102");
     casoST(f);
     // 215,76 + IPI 21,58 = 237,34 at 18 % = 42,72; x 1,4 = 332,28 at 18 % =
-    // 59,81 - 42,72 = 17,09. The fund is not charged inside the state.
+    // 59,81 - 42,72 = 17,09. The fund goes with the ST: 332,28 x 2 % = 6,65;
+    // 215,76 + 21,58 + 17,09 + 6,65 = 261,08.
     const std::pair<QLineEdit*, const char*> mostrados[] = {{f.edttotal, "215,76"},
                                                             {f.edtvlipi, "21,58"},
                                                             {f.edtbcicms, "237,34"},
@@ -128,10 +129,10 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
                                                             {f.edtdiferencaicms, "0,00"},
                                                             {f.edtbcst, "332,28"},
                                                             {f.edtvlicmsst, "17,09"},
-                                                            {f.edttotalprod, "254,43"},
+                                                            {f.edttotalprod, "261,08"},
                                                             {f.edtvlpis, "3,56"},
                                                             {f.edtvlcofins, "16,40"},
-                                                            {f.edtvlfcp, "0,00"},
+                                                            {f.edtvlfcp, "6,65"},
                                                             {f.edtvltrib, "21,58"},
                                                             {f.edtqtde, "24,000"},
                                                             {f.edtvalor, "8,99000"},
@@ -142,7 +143,8 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
     ASSERT_TRUE(f.btsalvaprodClick());
     const auto coluna = [numero](const char* c) { return NFeShop::coluna("nfe1", c, numero).toDouble(); };
     EXPECT_DOUBLE_EQ(coluna("VL_PROD"), 215.76);
-    EXPECT_DOUBLE_EQ(coluna("TOTAL_Vl_Prod"), 254.43);
+    EXPECT_DOUBLE_EQ(coluna("TOTAL_Vl_Prod"), 261.08);
+    EXPECT_DOUBLE_EQ(coluna("FCP_Vl"), 6.65);
     EXPECT_DOUBLE_EQ(coluna("ICMS_VBC"), 237.34);
     EXPECT_DOUBLE_EQ(coluna("VL_ICMS_ST"), 17.09);
     EXPECT_DOUBLE_EQ(coluna("pICMSST"), 18);
@@ -176,7 +178,8 @@ TEST_P(EdicaoItemNFe, ASubstitutionItemIsSavedReadBackAndBuiltIntoTheNote)
     const std::string xml = notaFiscalNFe().XMLOriginal();
     for (const char* texto :
          {"<vBC>237.34</vBC>", "<vICMS>42.72</vICMS>", "<vBCST>332.28</vBCST>", "<pICMSST>18.0000</pICMSST>",
-          "<vICMSST>17.09</vICMSST>", "<vProd>215.76</vProd>", "<vNF>254.43</vNF>"})
+          "<vICMSST>17.09</vICMSST>", "<vBCFCPST>332.28</vBCFCPST><pFCPST>2.0000</pFCPST><vFCPST>6.65</vFCPST>",
+          "<vProd>215.76</vProd>", "<vNF>261.08</vNF>"})
         EXPECT_NE(xml.find(texto), std::string::npos) << texto << "\n" << xml;
     EXPECT_EQ(validar(), "");
 }
@@ -410,6 +413,85 @@ TEST_P(EdicaoItemNFe, FreightEntersEachBaseOnlyWhenItsBoxIsSet)
     }
 }
 
+// The Simples credit rate typed beside the own rate the ST takes off
+// (CSOSN 201), and the ST base's reduction typed apart from the own one
+// (CST 70): each saved, read back and written by the note; an item stored
+// before either had a field of its own reads the shop's credit rate and the
+// own reduction.
+TEST_P(EdicaoItemNFe, CreditRateAndSTReductionHaveFieldsOfTheirOwn)
+{
+    setConfignf("modalidade", 0);
+    setConfignf("NFe_Aliquota_Aproveitamento_ICMS", 2.56);
+    const int numero = documentoVazio();
+    abrirItens(numero);
+    Tfrmedtprod f(numero);
+    f.FormActivate();
+    f.edtref->setText(QStringLiteral("REF%1").arg(SaleCatalogue::kArroz));
+    f.edtrefEnter();
+    EXPECT_EQ(f.edtcredsn->text(), "2,56"); // the shop's credit rate
+    for (auto [e, t] : {std::pair{f.edtqtde, "10"}, std::pair{f.edtvalor, "24,90"}, std::pair{f.edtdescontop, "5"},
+                        std::pair{f.edtcst, "201"}, std::pair{f.edticms_aliquota, "12"}, std::pair{f.edtmva, "40"},
+                        std::pair{f.edticmsdestinatario, "18"}, std::pair{f.edtcfop, "401"}})
+        e->setText(t);
+    f.Calcular();
+    // 236,55 at 12 % = 28,39 off the ST: 331,17 x 18 % = 59,61 - 28,39.
+    EXPECT_EQ(f.edtbcst->text(), "331,17");
+    EXPECT_EQ(f.edtvlicmsst->text(), "31,22");
+    ASSERT_TRUE(f.btsalvaprodClick());
+    const auto coluna = [numero](const char* c) { return NFeShop::coluna("nfe1", c, numero).toDouble(); };
+    EXPECT_DOUBLE_EQ(coluna("pCredSN"), 2.56);
+    EXPECT_DOUBLE_EQ(coluna("vCredICMSSN"), 6.06); // 236,55 x 2,56 %
+    EXPECT_DOUBLE_EQ(coluna("ICMS_ALIQ"), 12);
+    MontarNFe(numero);
+    const std::string xml = notaFiscalNFe().XMLOriginal();
+    EXPECT_NE(xml.find("<vICMSST>31.22</vICMSST><pCredSN>2.5600</pCredSN><vCredICMSSN>6.06</vCredICMSSN>"),
+              std::string::npos)
+        << xml;
+
+    // CST 70 of a shop in the normal regime: 10 % off the own base, 20 % off
+    // the ST base.
+    setConfignf("modalidade", 1);
+    dm().dbdados.Exec("delete from nfe1 where numero=?", {numero});
+    abrirItens(numero);
+    Tfrmedtprod g(numero);
+    g.FormActivate();
+    g.edtref->setText(QStringLiteral("REF%1").arg(SaleCatalogue::kArroz));
+    g.edtrefEnter();
+    for (auto [e, t] :
+         {std::pair{g.edtqtde, "2"}, std::pair{g.edtvalor, "50"}, std::pair{g.edtcst, "70"},
+          std::pair{g.edticms_aliquota, "18"}, std::pair{g.edtreducao, "10"}, std::pair{g.edtreducaost, "20"},
+          std::pair{g.edtmva, "40"}, std::pair{g.edticmsdestinatario, "18"}, std::pair{g.edtcfop, "401"}})
+        e->setText(t);
+    g.Calcular();
+    // 90,00 at 18 % = 16,20; 140,00 less 20 % = 112,00 x 18 % = 20,16 - 16,20.
+    EXPECT_EQ(g.edtbcicms->text(), "90,00");
+    EXPECT_EQ(g.edtbcst->text(), "112,00");
+    EXPECT_EQ(g.edtvlicmsst->text(), "3,96");
+    ASSERT_TRUE(g.btsalvaprodClick());
+    EXPECT_DOUBLE_EQ(coluna("pRedBCST"), 20);
+    EXPECT_DOUBLE_EQ(coluna("pRedBC"), 10);
+    abrirItens(numero);
+    Tfrmedtprod h(numero);
+    h.novo = false;
+    h.FormActivate();
+    EXPECT_EQ(h.edtreducaost->text(), "20,00");
+    EXPECT_EQ(h.edtbcst->text(), "112,00");
+    MontarNFe(numero);
+    EXPECT_NE(notaFiscalNFe().XMLOriginal().find("<pRedBCST>20.0000</pRedBCST><vBCST>112.00</vBCST>"),
+              std::string::npos);
+
+    // Stored before: no ST reduction of its own reads the own one, no credit
+    // rate the shop's.
+    dm().dbdados.Exec("update nfe1 set pRedBCST=null,pCredSN=null where numero=?", {numero});
+    abrirItens(numero);
+    Tfrmedtprod antigo(numero);
+    antigo.novo = false;
+    antigo.FormActivate();
+    EXPECT_EQ(antigo.edtreducaost->text(), "10,00");
+    EXPECT_EQ(antigo.edtcredsn->text(), "2,56");
+    EXPECT_EQ(antigo.edtbcst->text(), "126,00"); // 140,00 less 10 %
+}
+
 TEST_P(EdicaoItemNFe, BenefitCodesAndFuelCodes)
 {
     FakeMakerServices fake;
@@ -543,7 +625,7 @@ QV_INSTANTIATE_BOTH_ENGINES(EdicaoItemNFe);
 
 // Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
 // under xvfb-run), saves the form with a computed substitution item and with
-// a Simples item carrying the reform fields.
+// a Simples 201 item (its credit and ST) carrying the reform fields.
 // The editor with every tax panel of a substitution item, shown: the whole
 // window, its frame included, fits a 1366 x 768 screen.
 TEST_P(EdicaoItemNFe, TheWholeWindowFitsTheScreen)
@@ -584,9 +666,14 @@ TEST_P(EdicaoItemNFe, Screenshots)
     s.FormActivate();
     s.edtref->setText("REF1");
     s.edtrefEnter();
-    s.edtcfop->setText("102");
-    s.edtcst->setText("102");
+    s.edtcfop->setText("401");
+    s.edtcst->setText("201");
     s.edtqtde->setText("4");
+    s.edtcredsn->setText("2,56");
+    s.edticms_aliquota->setText("12");
+    s.edticmsdestinatario->setText("18");
+    s.edtmva->setText("40");
+    s.edtfcp->setText("2");
     s.Calcular();
     qvtest::Fotografar(s, "nfe_item_simples.png");
 }

@@ -25,6 +25,7 @@ double Valor(const ItemTaxResult& r, const std::string& nome)
                                           {"desconto", r.desconto},
                                           {"liquido", r.liquido},
                                           {"tributos", r.tributos},
+                                          {"baseIpi", r.baseIpi},
                                           {"ipi", r.ipi},
                                           {"baseIcms", r.baseIcms},
                                           {"icms", r.icms},
@@ -34,6 +35,7 @@ double Valor(const ItemTaxResult& r, const std::string& nome)
                                           {"creditoSN", r.creditoSN},
                                           {"icmsDestino", r.icmsDestino},
                                           {"diferenca", r.diferenca},
+                                          {"pRedBCST", r.pRedBCST},
                                           {"baseST", r.baseST},
                                           {"icmsST", r.icmsST},
                                           {"totalItem", r.totalItem},
@@ -118,40 +120,51 @@ TEST(ItemTax, IcmsOfTheOperation)
              e.rateio = 10;
          }),
          {{"baseIcms", 236.55}}},
-        {"the IPI in the base when the item says so: 236,55 + 24,90 = 261,45, 47,06",
+        // IPI on the net value (RIPI art. 190: less the unconditional
+        // discount): 236,55 x 5 % = 11,8275.
+        {"the IPI in the base when the item says so: 236,55 + 11,83 = 248,38, 44,71",
          Arroz([](ItemTaxInput& e) {
              e.icmsPerc = 18;
              e.cst = "00";
-             e.ipiPerc = 10;
+             e.ipiPerc = 5;
              e.cstIpi = "50";
              e.incluirIpi = true;
          }),
-         {{"ipi", 24.90}, {"baseIcms", 261.45}, {"icms", 47.06}, {"totalItem", 249 + 24.90}}},
+         {{"baseIpi", 236.55}, {"ipi", 11.83}, {"baseIcms", 248.38}, {"icms", 44.71}, {"totalItem", 249 + 11.83}}},
         // Out of the base only between contributors buying to resell or
         // to manufacture (LC 87/96 art. 13 §2): a final consumer's sale
         // carries it whatever the box.
-        {"the IPI in the base of a final consumer's sale: 261,45, 47,06",
+        {"the IPI in the base of a final consumer's sale: 248,38, 44,71",
          Arroz([](ItemTaxInput& e) {
              e.icmsPerc = 18;
              e.cst = "00";
-             e.ipiPerc = 10;
+             e.ipiPerc = 5;
              e.cstIpi = "50";
              e.consumidorFinal = true;
          }),
-         {{"ipi", 24.90}, {"baseIcms", 261.45}, {"icms", 47.06}}},
-        {"and in the base of the difference to a consumer of another state: 261,45 x (20 - 12) % = 20,92, fund "
-         "5,23",
+         {{"ipi", 11.83}, {"baseIcms", 248.38}, {"icms", 44.71}}},
+        {"and in the base of the difference to a consumer of another state: 248,38 x (20 - 12) % = 19,87, fund "
+         "4,97",
          Arroz([](ItemTaxInput& e) {
              e.icmsPerc = 12;
              e.cst = "00";
-             e.ipiPerc = 10;
+             e.ipiPerc = 5;
              e.cstIpi = "50";
              e.destinoPerc = 20;
              e.fcpPerc = 2;
              e.consumidorFinal = true;
              e.consumidorOutraUF = true;
          }),
-         {{"baseIcms", 261.45}, {"icms", 31.37}, {"icmsDestino", 52.29}, {"diferenca", 20.92}, {"fcp", 5.23}}},
+         {{"baseIcms", 248.38}, {"icms", 29.81}, {"icmsDestino", 49.68}, {"diferenca", 19.87}, {"fcp", 4.97}}},
+        // RIPI art. 190 §1: the freight and other expenses the buyer pays
+        // are part of the IPI base, whether or not the ICMS base takes them.
+        {"the IPI base takes the freight the buyer pays: 236,55 + 10,00 = 246,55 x 5 % = 12,33",
+         Arroz([](ItemTaxInput& e) {
+             e.ipiPerc = 5;
+             e.cstIpi = "50";
+             e.rateio = 10;
+         }),
+         {{"baseIpi", 246.55}, {"ipi", 12.33}, {"totalItem", 249 + 12.33}}},
         {"an IPI code that is not taxed charges no IPI",
          Arroz([](ItemTaxInput& e) {
              e.ipiPerc = 10;
@@ -219,13 +232,15 @@ TEST(ItemTax, SubstitutionTakesOffTheOwnIcms)
                  }),
          // Own 215,76 x 18 % = 38,84; ST 332,28 x 18 % = 59,81 - 38,84.
          {{"baseIcms", 215.76}, {"icms", 38.84}, {"baseST", 332.28}, {"icmsST", 20.97}}},
-        {"a reduced base reduces both: 110,00 less 10 % = 99,00; ST 138,60 x 12 % = 16,63 < 17,82",
+        {"each base reduced by its own rate: 110,00 less 10 % = 99,00; ST 154,00 less 10 % = 138,60 x 12 % = 16,63 < "
+         "17,82",
          Entrada(2, 50,
                  [](ItemTaxInput& e) {
                      e.ipiPerc = 10;
                      e.cstIpi = "50";
                      e.incluirIpi = true;
                      e.reducaoPerc = 10;
+                     e.reducaoSTPerc = 10;
                      e.icmsPerc = 18;
                      e.destinoPerc = 12;
                      e.cst = "70";
@@ -248,6 +263,46 @@ TEST(ItemTax, SubstitutionTakesOffTheOwnIcms)
           {"cofins", 7.6},
           {"fcp", 0},
           {"tributos", 10}}},
+        // MOC pRedBCST: the ST base's reduction is its own figure.
+        {"CST 70 with 10 % off its own base and 20 % off the ST base: 90,00 at 18 % = 16,20; 140,00 less 20 % = "
+         "112,00 x 18 % = 20,16 - 16,20 = 3,96",
+         Entrada(2, 50,
+                 [](ItemTaxInput& e) {
+                     e.cst = "70";
+                     e.icmsPerc = 18;
+                     e.reducaoPerc = 10;
+                     e.reducaoSTPerc = 20;
+                     e.destinoPerc = 18;
+                     e.mvaPerc = 40;
+                 }),
+         {{"baseIcms", 90},
+          {"icms", 16.20},
+          {"pRedBCST", 20},
+          {"baseST", 112},
+          {"icmsST", 3.96},
+          {"totalItem", 103.96}}},
+        {"an own reduction alone leaves the ST base whole: 140,00 x 18 % = 25,20 - 16,20 = 9,00",
+         Entrada(2, 50,
+                 [](ItemTaxInput& e) {
+                     e.cst = "70";
+                     e.icmsPerc = 18;
+                     e.reducaoPerc = 10;
+                     e.destinoPerc = 18;
+                     e.mvaPerc = 40;
+                 }),
+         {{"baseIcms", 90}, {"pRedBCST", 0}, {"baseST", 140}, {"icmsST", 9}}},
+        // LC 87/96 art. 8 §5: the ST is the tax of the ST base less the tax
+        // of the substitute's own operation; an exempt or untaxed one owes
+        // none, whatever own rate was typed.
+        {"CST 30 takes nothing off: 140,00 x 18 % = 25,20 whole",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "30";
+                     e.icmsPerc = 12;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                 }),
+         {{"baseIcmsNota", 0}, {"icmsNota", 0}, {"baseST", 140}, {"icmsST", 25.20}, {"totalItem", 125.20}}},
         {"without an own rate the ST is the whole ST base at its rate: 140,00 x 12 % = 16,80",
          Entrada(1, 100,
                  [](ItemTaxInput& e) {
@@ -308,6 +363,38 @@ TEST(ItemTax, SimplesNacional)
                      e.destinoPerc = 18;
                  }),
          {{"baseIcmsNota", 0}, {"icmsST", 13.20}, {"creditoSN", 0}}},
+        // LC 123/2006 art. 23: the credit rate over the operation's value,
+        // the own rate apart for the ST deduction.
+        {"CSOSN 201 with its credit: 236,55 x 2,56 % = 6,06; ST 331,17 x 18 % = 59,61 - 28,39 = 31,22",
+         Arroz([](ItemTaxInput& e) {
+             e.simples = true;
+             e.cst = "201";
+             e.icmsPerc = 12;
+             e.creditoSNPerc = 2.56;
+             e.mvaPerc = 40;
+             e.destinoPerc = 18;
+         }),
+         {{"pCredSN", 2.56},
+          {"creditoSN", 6.06},
+          {"icms", 28.39},
+          {"baseIcmsNota", 0},
+          {"baseST", 331.17},
+          {"icmsST", 31.22}}},
+        {"CSOSN 101 with a credit rate of its own leaves the ICMS rate aside: 236,55 x 3,10 % = 7,33",
+         Arroz([](ItemTaxInput& e) {
+             e.simples = true;
+             e.cst = "101";
+             e.icmsPerc = 18;
+             e.creditoSNPerc = 3.10;
+         }),
+         {{"pCredSN", 3.10}, {"creditoSN", 7.33}, {"icmsNota", 0}}},
+        {"a code without credit writes none, the typed rate kept",
+         Arroz([](ItemTaxInput& e) {
+             e.simples = true;
+             e.cst = "102";
+             e.creditoSNPerc = 2.56;
+         }),
+         {{"pCredSN", 2.56}, {"creditoSN", 0}}},
         {"CSOSN 500: ICMS charged before, nothing computed",
          Entrada(1, 100,
                  [](ItemTaxInput& e) {
@@ -371,6 +458,17 @@ TEST(ItemTax, ConsumerOfAnotherState)
                      e.consumidorOutraUF = true;
                  }),
          {{"diferenca", 0}, {"partilhaDestino", 0}, {"icmsST", 25.20}, {"fcp", 2.80}, {"totalItem", 128}}},
+        {"CST 10 to a consumer of another state: the fund goes with the ST, not with the difference",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "10";
+                     e.icmsPerc = 12;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                     e.consumidorOutraUF = true;
+                 }),
+         {{"icmsST", 13.20}, {"fcp", 2.80}, {"totalItem", 116}}},
         {"CST 60: ICMS charged before, no difference nor fund",
          Entrada(1, 100,
                  [](ItemTaxInput& e) {
@@ -450,5 +548,101 @@ TEST(ItemTax, OnlyTheSubstitutionCodesCarryST)
         EXPECT_DOUBLE_EQ(r.baseST, 0) << cst;
         EXPECT_DOUBLE_EQ(r.icmsST, 0) << cst;
         EXPECT_DOUBLE_EQ(r.totalItem, 100) << cst;
+    }
+}
+
+// ADCT art. 82 and NT 2016.002: the fund goes with the substitution wherever
+// an item carries ST and a fund rate applies, to any buyer (here a reseller
+// inside the state), on the ST base, into the item's total.
+TEST(ItemTax, FundGoesWithTheSubstitutionToAnyBuyer)
+{
+    Verificar({
+        {"CST 10: own 18,00, ST 140,00 x 18 % = 25,20 - 18,00 = 7,20, fund 140,00 x 2 % = 2,80",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "10";
+                     e.icmsPerc = 18;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                 }),
+         {{"icms", 18}, {"baseST", 140}, {"icmsST", 7.20}, {"fcp", 2.80}, {"totalItem", 110}}},
+        {"CST 70: fund on the reduced ST base, 112,00 x 2 % = 2,24",
+         Entrada(2, 50,
+                 [](ItemTaxInput& e) {
+                     e.cst = "70";
+                     e.icmsPerc = 18;
+                     e.reducaoPerc = 10;
+                     e.reducaoSTPerc = 20;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                 }),
+         {{"baseST", 112}, {"icmsST", 3.96}, {"fcp", 2.24}, {"totalItem", 106.20}}},
+        {"CSOSN 202: ST 13,20 and fund 2,80",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.simples = true;
+                     e.cst = "202";
+                     e.icmsPerc = 12;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                     e.fcpPerc = 2;
+                 }),
+         {{"icmsST", 13.20}, {"fcp", 2.80}, {"totalItem", 116}}},
+        {"no fund rate, no fund",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "10";
+                     e.icmsPerc = 18;
+                     e.mvaPerc = 40;
+                     e.destinoPerc = 18;
+                 }),
+         {{"fcp", 0}, {"totalItem", 107.20}}},
+        {"an item without ST inside the state carries no fund",
+         Entrada(1, 100,
+                 [](ItemTaxInput& e) {
+                     e.cst = "00";
+                     e.icmsPerc = 18;
+                     e.fcpPerc = 2;
+                 }),
+         {{"fcp", 0}, {"totalItem", 100}}},
+    });
+}
+
+// LC 123/2006 art. 13 §1 XIII "h" and EC 87/2015: a Simples Nacional issuer
+// pays the difference through its own regime, so its note carries no
+// destination's share, whatever code an item was typed with (a CST of the
+// normal regime included).
+TEST(ItemTax, SimplesIssuerNeverCarriesTheDifference)
+{
+    for (const char* cst : {"00", "10", "20", "51", "70", "90", "101", "102", "201", "900"}) {
+        const ItemTaxResult r = calc(Entrada(1, 1000, [cst](ItemTaxInput& e) {
+            e.simples = true;
+            e.cst = cst;
+            e.icmsPerc = 12;
+            e.destinoPerc = 18;
+            e.fcpPerc = 2;
+            e.consumidorOutraUF = true;
+            e.consumidorFinal = true;
+        }));
+        EXPECT_FALSE(r.difal) << cst;
+        EXPECT_DOUBLE_EQ(r.diferenca, 0) << cst;
+        EXPECT_DOUBLE_EQ(r.partilhaDestino, 0) << cst;
+        EXPECT_DOUBLE_EQ(r.partilhaOrigem, 0) << cst;
+        EXPECT_NE(r.destinoFCP, DestinoFCP::UFDestino) << cst;
+        EXPECT_FALSE(ItemComDifal(CodigoIcmsDoItem(cst), true, true)) << cst;
+    }
+    // The same items of a shop in the normal regime: those with ICMS of
+    // their own carry it (1.000,00 x (18 - 12) % = 60,00).
+    for (const char* cst : {"00", "20", "51", "90"}) {
+        const ItemTaxResult r = calc(Entrada(1, 1000, [cst](ItemTaxInput& e) {
+            e.cst = cst;
+            e.icmsPerc = 12;
+            e.destinoPerc = 18;
+            e.consumidorOutraUF = true;
+        }));
+        EXPECT_TRUE(r.difal) << cst;
+        EXPECT_DOUBLE_EQ(r.diferenca, 60) << cst;
     }
 }

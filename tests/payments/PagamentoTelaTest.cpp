@@ -26,10 +26,11 @@ class PaymentScreen : public qvtest::PaymentEngines {
 protected:
     // The screen for the sale in progress (bruto = its total), activated
     // without a window.
-    Tfrmpgto& tela(double bruto)
+    Tfrmpgto& tela(double bruto, double encargo = 0)
     {
         form_ = std::make_unique<Tfrmpgto>();
         form_->pagamentos.bruto = Moeda(bruto);
+        form_->pagamentos.encargo = Moeda(encargo);
         form_->Ativar();
         return *form_;
     }
@@ -191,24 +192,102 @@ TEST_P(PaymentScreen, SurchargeGoesOnTheNextLine)
     tecla("10", Qt::Key_Plus, "+");
     EXPECT_TRUE(f.placa_encargo->isVisibleTo(&f));
     EXPECT_EQ(f.lbencargo->text(), "Encargos 10%");
-    EXPECT_EQ(f.lbvalor->text(), "R$ 44,00");
-    tecla("100", Qt::Key_D, "d");
+    EXPECT_EQ(f.lbvalor->text(), "R$ 44,00"); // 40,00 + 10 % of it
+    tecla("15", Qt::Key_D, "d");
     ASSERT_EQ(f.pagamentos.pagamentos.size(), 1);
-    const TPgto& p = f.pagamentos.pagamentos[0];
-    EXPECT_DOUBLE_EQ(p.valor.toDouble(), 100);
-    EXPECT_DOUBLE_EQ(p.acrescimo_p, 10);
-    EXPECT_DOUBLE_EQ(p.acrescimo_v.toDouble(), 10);
-    EXPECT_DOUBLE_EQ(p.liquido.toDouble(), 110);
-    EXPECT_DOUBLE_EQ(f.pagamentos.encargo.toDouble(), 10);
+    EXPECT_DOUBLE_EQ(f.pagamentos.pagamentos[0].acrescimo_p, 10);
     EXPECT_FALSE(f.placa_encargo->isVisibleTo(&f));
     EXPECT_DOUBLE_EQ(f.acrescimo_percentual, 0);
-    // Due: the sale's 40,00 and the surcharge's 10,00; the line brings
-    // 110,00, so 60,00 go back.
-    EXPECT_DOUBLE_EQ(f.pagamentos.liquido.toDouble(), 50);
-    EXPECT_DOUBLE_EQ(f.pagamentos.saldo.toDouble(), 0);
-    EXPECT_DOUBLE_EQ(f.pagamentos.troco.toDouble(), 60);
-    EXPECT_EQ(f.edtliquido->text(), "50,00");
-    EXPECT_EQ(f.edttroco->text(), "60,00");
+    // 15,00 of the sale and its 1,50 paid; the next line has none: 25,00.
+    EXPECT_EQ(f.edtliquido->text(), "41,50");
+    EXPECT_EQ(f.edtpgto->text(), "25,00");
+    tecla("25", Qt::Key_D, "d");
+    EXPECT_DOUBLE_EQ(f.pagamentos.pagamentos[1].acrescimo_v.toDouble(), 0);
+    EXPECT_TRUE(f.fechada());
+}
+
+// A pending surcharge falls on the part of the balance the line pays, never
+// on the change; what is handed over beyond the balance and its surcharge is
+// change. Figures worked by hand from the sale and the note handed over.
+TEST_P(PaymentScreen, TheSurchargeFallsOnThePartOfTheSaleTheLinePays)
+{
+    dm().dbdados.Exec("update formas set percentual_desconto_forma=0 where codigo<>?", {kDesconto10});
+    struct Caso {
+        const char* nome;
+        double venda; // the sale's total
+        double encargoVenda; // charges typed on the sales screen
+        const char* desconto; // a percent given with "%" before the line
+        const char* percentual; // typed before "+"
+        const char* valor; // typed before the key
+        QChar tecla; // a form's shortcut; Enter answers the picker with X
+        // The line and the record afterwards.
+        double acrescimo, liquido, encargo, devido, saldo, troco;
+    };
+    const Caso casos[] = {
+        // 10 % of 27,90 = 2,79; due 30,69; 50,00 − 30,69 = 19,31 back.
+        {"cash with change", 27.90, 0, "", "10", "50", u'd', 2.79, 50, 2.79, 30.69, 0, 19.31},
+        // 10 % of 40,00 = 4,00; due 44,00; 100,00 − 44,00 = 56,00 back.
+        {"a note far above the sale", 40, 0, "", "10", "100", u'd', 4, 100, 4, 44, 0, 56},
+        // 10 % of the 10,00 paid: 1,00; 27,90 − 10,00 = 17,90 still due.
+        {"part of the balance", 27.90, 0, "", "10", "10", u'd', 1, 11, 1, 28.90, 17.90, 0},
+        {"the balance itself", 27.90, 0, "", "10", "27,90", u'd', 2.79, 30.69, 2.79, 30.69, 0, 0},
+        // More than the balance but less than it with its surcharge: the
+        // line settles the balance and its 2,79, no change.
+        {"between the balance and its surcharge", 27.90, 0, "", "10", "30", u'd', 2.79, 30.69, 2.79, 30.69, 0, 0},
+        // 5 % of 20,00 = 1,00: the card pays 21,00; 27,90 − 20,00 = 7,90 due.
+        {"a card line", 27.90, 0, "", "5", "20", u'k', 1, 21, 1, 28.90, 7.90, 0},
+        {"an account line", 27.90, 0, "", "10", "27,90", u'v', 2.79, 30.69, 2.79, 30.69, 0, 0},
+        // 7 % off 30,00 = 2,10, due 27,90; its 10 % 2,79; 50,00 − 30,69.
+        {"a discount given first", 30, 0, "7", "10", "50", u'd', 2.79, 50, 2.79, 30.69, 0, 19.31},
+        // The form takes 10 % off 100,00: 90,00 due, 5 % of it 4,50.
+        {"a form's discount", 100, 0, "", "5", "90", u'\r', 4.5, 94.5, 4.5, 94.5, 0, 0},
+        // 5,00 typed on the sales screen: due 32,90, 50,00 − 32,90 back;
+        // the line takes the 5,00 as its surcharge when the screen closes.
+        {"the sale's own charge", 27.90, 5, "", "0", "50", u'd', 5, 50, 5, 32.90, 0, 17.10},
+        // The charge and 10 % of the 32,90 due: 3,29; due 36,19.
+        {"the sale's charge and a surcharge", 27.90, 5, "", "10", "50", u'd', 8.29, 50, 8.29, 36.19, 0, 13.81},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dm().dblocal.Exec("delete from vendanfce");
+        venda(c.venda);
+        responder(u'x');
+        Tfrmpgto& f = tela(c.venda, c.encargoVenda);
+        if (*c.desconto)
+            tecla(c.desconto, Qt::Key_Percent, "%");
+        tecla(c.percentual, Qt::Key_Plus, "+");
+        if (c.tecla == u'\r')
+            tecla(c.valor, Qt::Key_Return, "\r");
+        else
+            tecla(c.valor, Qt::Key(c.tecla.toUpper().unicode()), c.tecla);
+        const TPagamento& r = f.pagamentos;
+        ASSERT_EQ(r.pagamentos.size(), 1);
+        const TPgto& p = r.pagamentos[0];
+        EXPECT_EQ(p.acrescimo_v, Moeda(c.acrescimo));
+        EXPECT_EQ(p.liquido, Moeda(c.liquido));
+        EXPECT_EQ(p.valor, Moeda(c.liquido - c.acrescimo));
+        EXPECT_EQ(r.encargo, Moeda(c.encargo));
+        EXPECT_EQ(r.liquido, Moeda(c.devido));
+        EXPECT_EQ(r.saldo, Moeda(c.saldo));
+        EXPECT_EQ(r.troco, Moeda(c.troco));
+        EXPECT_EQ(f.fechada(), c.saldo == 0);
+    }
+}
+
+// While a surcharge is pending the panel shows what the amount typed
+// settles: the part of the balance it pays and that part's surcharge.
+TEST_P(PaymentScreen, ThePanelShowsWhatTheLineSettles)
+{
+    venda(27.90);
+    responder();
+    Tfrmpgto& f = tela(27.90);
+    tecla("10", Qt::Key_Plus, "+");
+    EXPECT_EQ(f.lbvalor->text(), "R$ 30,69");
+    for (const auto& [valor, texto] : {std::pair{"10", "R$ 11,00"}, {"50", "R$ 30,69"}}) {
+        f.edtpgto->setText(valor);
+        QTest::keyRelease(f.edtpgto, Qt::Key_0);
+        EXPECT_EQ(f.lbvalor->text(), texto) << valor;
+    }
 }
 
 TEST_P(PaymentScreen, TotalDiscountRefusals)

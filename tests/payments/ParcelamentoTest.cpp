@@ -92,6 +92,8 @@ TEST_P(Plans, PlanLinesInTheGridWithOrWithoutInterest)
         EXPECT_EQ(grade("evento"), (QVariantList{1, 1, 1}));
         EXPECT_EQ(grade("forma_nfe"), (QVariantList{5, 5, 5}));
         EXPECT_EQ(vencimentos(), (QList<QDate>{D(2027, 1, 14), D(2027, 2, 13), D(2027, 3, 15)}));
+        // Due in 30, 60 and 90 days: paid later (a prazo) on the note.
+        EXPECT_EQ(grade("indPag"), (QVariantList{1, 1, 1}));
     }
 }
 
@@ -213,6 +215,8 @@ TEST_P(StoreCredit, ShortcutChoosesTheDownPaymentFormAndOkAddsTheLines)
     EXPECT_EQ(grade("forma"), (QVariantList{"DESC10", "CREDIARIO", "CREDIARIO"}));
     EXPECT_EQ(grade("evento"), (QVariantList{0, 1, 1}));
     EXPECT_EQ(grade("liquido"), (QVariantList{100.0, 100.0, 100.0}));
+    // The down payment is paid today (à vista), the installments later.
+    EXPECT_EQ(grade("indPag"), (QVariantList{0, 1, 1}));
 }
 
 TEST_P(Plans, PlanEditorSavesNewAndEditedPlans)

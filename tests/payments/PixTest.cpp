@@ -1,6 +1,7 @@
 // PIX charges and refunds through the sale recording's entry points: the
 // provider from the settings, pointed at a fake provider on HTTPS at
 // 127.0.0.1, Tfrmpix driven tick by tick, the `pix` row and the QR routes.
+#include "core/DailyLog.h"
 #include "core/ProgramFolder.h"
 #include "core/SecretStore.h"
 #include "core/SettingsRow.h"
@@ -10,6 +11,7 @@
 #include "payments/upix.h"
 #include "platform/pinpad/PinPad.h"
 #include "platform/pix/PixProvider.h"
+#include "platform/report/Barcodes.h"
 #include "pos/NeighbourServices.h"
 #include "pos/ServicosImpressao.h"
 #include "tests/payments/PaymentFixture.h"
@@ -67,7 +69,11 @@ protected:
         auto pinpad = std::make_unique<qvtest::RecordingPinPad>();
         pinpad_ = pinpad.get();
         dmfiscal().DefinirPinPad(std::move(pinpad));
-        dmfiscal().LogoCabecalho = [] { return QImage(8, 8, QImage::Format_RGB32); };
+        dmfiscal().LogoCabecalho = [] {
+            QImage logo(8, 8, QImage::Format_RGB32);
+            logo.fill(Qt::darkBlue);
+            return logo;
+        };
         dmfiscal().ConfigurarPix(1);
         esperaAnterior_ = Tfrmpix::Espera();
         Tfrmpix::Espera() = [](int) {};
@@ -398,7 +404,9 @@ TEST_P(Pix, QRCodeRoutes)
     EXPECT_EQ(r.Retorno_PIX.statusTransaction, "APPROVED");
     EXPECT_FALSE(tef_->inicializado);
     EXPECT_TRUE(pinpad_->comandos.contains("LoadMedia qrcode PNG"));
-    EXPECT_EQ(pinpad_->comandos.last(), "DSI logo_cabecalho.bmp");
+    dmfiscal().AguardarPinPad(); // the logo goes back without the form waiting
+    ASSERT_FALSE(pinpad_->comandos.isEmpty());
+    EXPECT_TRUE(pinpad_->comandos.last().startsWith("DSI L")) << pinpad_->comandos.last().toStdString();
 }
 
 TEST_P(Pix, ProviderFailuresAtCreationShowTheProblemAndNothingElse)
@@ -437,8 +445,9 @@ TEST_P(Pix, ProviderFailuresAtCreationShowTheProblemAndNothingElse)
 }
 
 // The program's pin pad on a stand-in ABECS pin pad (display 240 x 320): the
-// charge's QR code is on its display while the charge waits, and the logo
-// comes back when it is paid or cancelled.
+// charge's QR code is on its display while the charge waits, at a whole
+// number of pixels per module, and the logo comes back when it is paid or
+// cancelled without being loaded again.
 TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
 {
     qvtest::StandInPinPad standIn;
@@ -447,8 +456,11 @@ TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
     dmfiscal().DefinirPinPad(qvpinpad::CriarPinPadAbecs());
     pinpad_ = nullptr;
     dmfiscal().Ativar_Desativar_pinpad(); // as the start-up does
+    dmfiscal().AguardarPinPad();
     ASSERT_TRUE(dmfiscal().QvAbecsPinPad1().IsEnabled());
-    EXPECT_EQ(standIn.exibida, "LOGOCABE");
+    ASSERT_EQ(standIn.midias.size(), 1);
+    const QByteArray logo = standIn.midias.firstKey();
+    EXPECT_EQ(standIn.exibida, logo);
 
     const QString pergunta = QString::fromUtf8("Deseja realmente Cancelar a Cobrança?");
     const struct {
@@ -462,6 +474,7 @@ TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
         psp_.estados = c.estados;
         confirmar_ = {pergunta};
         standIn.exibicoes.clear();
+        standIn.comandos.clear();
         QByteArray duranteACobranca;
         acao_ = [&](Tfrmpix& pix) {
             duranteACobranca = standIn.exibida;
@@ -473,13 +486,17 @@ TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
             }
         };
         const TPIX_Req r = cobrar(25);
+        dmfiscal().AguardarPinPad();
         EXPECT_EQ(r.Retorno_PIX.statusTransaction, c.status);
         EXPECT_EQ(duranteACobranca, "QRCODE  ");
-        EXPECT_EQ(standIn.exibicoes, (QList<QByteArray>{"QRCODE  ", "LOGOCABE"}));
+        EXPECT_EQ(standIn.exibicoes, (QList<QByteArray>{"QRCODE  ", logo}));
+        EXPECT_EQ(standIn.nomesDosComandos().count("MLI"), 1) << "the QR code's; the logo was there";
         // What the pin pad showed is this charge's QR code, as big as the
-        // display allows.
+        // display less 20 pixels holds it at whole pixels per module.
         const QByteArray png = standIn.midia("QRCODE");
-        EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(220, 220));
+        const int modulos = qvreport::qrCode(QByteArray("\xEF\xBB\xBF") + r.Retorno_PIX.QRCode.toUtf8(), 2).width();
+        const int lado = 220 / modulos * modulos;
+        EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(lado, lado));
         const QString arquivo = ProgramFolder::file("pinpad-qrcode.png");
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -493,6 +510,52 @@ TEST_P(Pix, ThePinPadShowsTheQrCodeWhileTheChargeWaits)
         }
     }
     EXPECT_TRUE(standIn.sessaoAberta);
+}
+
+// A pin pad whose display cannot hold the QR code readable (48 x 96: 28
+// pixels, where a charge's code has 29 modules or more with its quiet zone)
+// or that has no graphic display gets no QR code: the form shows it, the
+// log says why, and the charge goes on without a notice of the pin pad.
+TEST_P(Pix, APinPadThatCannotShowTheQrCodeLeavesItOnTheForm)
+{
+    const struct {
+        const char* nome;
+        int linhas;
+        int colunas;
+        const char* log;
+    } casos[] = {
+        {"a small display", 48, 96, "PIX PIN PAD: O visor do pin pad (48 x 96 pixels) não comporta o QR code ("},
+        {"no graphic display", 0, 0, "PIX PIN PAD: Pin pad sem visor gráfico - QR code na tela"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        qvtest::StandInPinPad standIn;
+        standIn.linhas = c.linhas;
+        standIn.colunas = c.colunas;
+        setPath("PINPAD_Porta", standIn.porta());
+        setPath("pix_QRCode", 1);
+        dmfiscal().DefinirPinPad(qvpinpad::CriarPinPadAbecs());
+        pinpad_ = nullptr;
+        tef_->inicializado = true; // the card client holds the device: the form takes it
+        psp_.estados = {"ATIVA", "CONCLUIDA"};
+        avisos_.clear();
+        bool qrNaTela = false;
+        acao_ = [&](Tfrmpix& pix) {
+            qrNaTela = !pix.imagemQRCode.isNull();
+            sondar(pix, 60);
+        };
+        const TPIX_Req r = cobrar(25);
+        dmfiscal().AguardarPinPad();
+        EXPECT_EQ(r.Retorno_PIX.statusTransaction, "APPROVED");
+        EXPECT_TRUE(qrNaTela);
+        EXPECT_EQ(avisos_, QStringList{"Pagamento Realizado"}) << "no notice of the pin pad";
+        EXPECT_FALSE(standIn.midias.contains("QRCODE  "));
+        QFile log(DailyLog::fileFor(QDate::currentDate()));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        // Written in the Windows code page (Latin-1 for these texts).
+        EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QString::fromUtf8(c.log)));
+        dmfiscal().DefinirPinPad(std::make_unique<qvtest::RecordingPinPad>()); // lets this stand-in go
+    }
 }
 
 // A pin pad that does not answer does not lose the charge: its message, and

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -526,6 +527,131 @@ TEST_P(CampoItem, F8ReadsEachPublishedScaleModel)
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
+// A weighed item goes on the sale only with a weight the scale sent for it
+// since the last line (or since F8): silence, a moving platter, an overload,
+// a negative weight, an error, an empty platter or no reading at all are
+// said under "Aguarde a pesagem" and add nothing; the next weight the scale
+// sends sells. A unit item keeps its own quantity while the scale runs.
+TEST_P(CampoItem, AWeighedItemSellsOnlyWithAWeightTheScaleSentForIt)
+{
+    using qvtest::StandInScale;
+    StandInScale balanca;
+    setPath("NFCE_Balanca_Checkout_modelo", 2); // Toledo: the common frame and its error letters
+    setPath("NFCE_Balanca_Checkout_porta", balanca.porta());
+    setPath("NFCE_Balanca_Checkout_porta_Baud", 9600);
+    setPath("NFCE_Balanca_Checkout_intervalo", 3600000); // the test's ticks only
+    const QString queijo = SaleCatalogue::barra(SaleCatalogue::kQueijo); // KG at 20,00
+    const QString arroz = SaleCatalogue::barra(SaleCatalogue::kArroz); // UN at 10,00
+    const QList<QByteArray> silencio; // a request left unanswered
+    const struct {
+        const char* nome;
+        bool continuo;
+        QList<QList<QByteArray>> antes; // the scale's answers to the ticks before the cheese is read
+        const char* causa;
+    } casos[] = {
+        {"continuous, the scale went quiet", true, {silencio}, "A balança não está respondendo."},
+        {"continuous, nothing read since the last line", true, {}, "A balança ainda não enviou o peso deste item."},
+        {"a moving platter", true, {{StandInScale::estado('I')}}, "Peso instável: aguarde o prato parar."},
+        {"an overload", true, {{StandInScale::estado('S')}}, "Peso acima da capacidade da balança."},
+        {"a negative weight", true, {{StandInScale::estado('N')}}, "Peso negativo: confira a tara da balança."},
+        {"a calibration error", false, {{StandInScale::estado('E')}}, "A balança informou um erro."},
+        {"an empty platter", false, {{StandInScale::peso(0)}}, "Coloque o produto sobre a balança."},
+        {"a weight, then silence", false, {{StandInScale::peso(1)}, silencio}, "A balança não está respondendo."},
+        {"normal mode after a unit item", false, {}, "A balança ainda não enviou o peso deste item."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        setPath("NFCE_Balanca_Checkout_Continuo", c.continuo);
+        DialogResponderScope dialogs;
+        // A unit item sold first, with the scale off: its "1,000" stays in
+        // the quantity field.
+        vender(arroz);
+        int linhas = lineCount();
+        EXPECT_EQ(form_->edtqtde->text(), FormataQtde(1.0));
+        form_->edtrefKeyDown(Qt::Key_F8);
+        ASSERT_TRUE(form_->balanca->Ativo());
+        if (c.continuo) {
+            // A first cheese weighed: 0,750 kg at 20,00 is 15,00; the scale
+            // stays on for the next item.
+            balanca.respostas = {{StandInScale::peso(0.75)}};
+            form_->TimerbalancaTimer();
+            vender(queijo);
+            ASSERT_EQ(lineCount(), ++linhas);
+            EXPECT_DOUBLE_EQ(line(linhas, "qtde").toDouble(), 0.75);
+            EXPECT_DOUBLE_EQ(line(linhas, "total_liquido").toDouble(), 15);
+            ASSERT_TRUE(form_->balanca->Ativo());
+        }
+        balanca.respostas = c.antes;
+        for (qsizetype i = 0; i < c.antes.size(); ++i)
+            form_->TimerbalancaTimer();
+        const std::size_t vistos = dialogs.seen().size();
+        vender(queijo);
+        EXPECT_EQ(lineCount(), linhas) << "nothing added";
+        ASSERT_EQ(dialogs.seen().size(), vistos + 1);
+        EXPECT_EQ(dialogs.seen().back().texts,
+                  (QStringList{"Aguarde a pesagem da balanca !!", QString::fromUtf8(c.causa)}));
+        // The code stays in the field for when the weight comes; a unit item
+        // typed instead sells one of itself while the scale runs.
+        EXPECT_EQ(form_->edtref->text(), queijo);
+        form_->edtref->clear();
+        vender(arroz);
+        ASSERT_EQ(lineCount(), ++linhas);
+        EXPECT_DOUBLE_EQ(line(linhas, "qtde").toDouble(), 1);
+        if (!c.continuo)
+            form_->edtrefKeyDown(Qt::Key_F8); // the line switched it off
+        // The scale's next weight sells the cheese: 1,250 kg at 20,00 is 25,00.
+        balanca.respostas = {{StandInScale::peso(1.25)}};
+        form_->TimerbalancaTimer();
+        form_->edtref->setText(queijo);
+        enter();
+        ASSERT_EQ(lineCount(), ++linhas);
+        EXPECT_DOUBLE_EQ(line(linhas, "qtde").toDouble(), 1.25);
+        EXPECT_DOUBLE_EQ(line(linhas, "total_liquido").toDouble(), 25);
+        if (form_->balanca->Ativo())
+            form_->edtrefKeyDown(Qt::Key_F8);
+        EXPECT_FALSE(form_->balanca->Ativo());
+    }
+}
+
+// A Urano scale polled at a short interval, or with the interval left empty
+// (stored 0), on the window's own timer: the probe for a UDC ends before the
+// first enquiry, so a US scale that does not answer EOT is polled with ENQ
+// and its weight reaches the quantity field.
+TEST_P(CampoItem, AUranoScaleIsReadAtAShortOrEmptyInterval)
+{
+    using qvtest::StandInScale;
+    setPath("NFCE_Balanca_Checkout_modelo", 5);
+    setPath("NFCE_Balanca_Checkout_porta_Baud", 9600);
+    const struct {
+        int guardado;
+        int intervalo;
+    } casos[] = {{0, 800}, {500, 500}, {50, 50}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        StandInScale balanca; // asked with ENQ; EOT goes unanswered
+        balanca.respostaPadrao = StandInScale::urano("PESO: 0,875 kg");
+        setPath("NFCE_Balanca_Checkout_porta", balanca.porta());
+        setPath("NFCE_Balanca_Checkout_intervalo", c.guardado);
+        DialogResponderScope dialogs;
+        form_->edtrefKeyDown(Qt::Key_F8);
+        ASSERT_TRUE(form_->balanca->Ativo());
+        EXPECT_EQ(form_->Timerbalanca->interval(), c.intervalo);
+        EXPECT_EQ(form_->balanca->settings.Intervalo, c.intervalo);
+        QElapsedTimer limite;
+        limite.start();
+        while (balanca.pedidos < 2 && limite.elapsed() < 20000)
+            QTest::qWait(10);
+        EXPECT_EQ(form_->edtqtde->text(), "0,87500");
+        // The probe's EOT, then enquiries only.
+        ASSERT_FALSE(balanca.recebido.isEmpty());
+        EXPECT_EQ(balanca.recebido.front(), '\x04');
+        EXPECT_EQ(balanca.recebido.mid(1), QByteArray(balanca.recebido.size() - 1, '\x05'));
+        form_->edtrefKeyDown(Qt::Key_F8);
+        EXPECT_FALSE(form_->balanca->Ativo());
+        EXPECT_TRUE(dialogs.seen().empty());
+    }
+}
+
 TEST_P(CampoItem, LetterShortcuts)
 {
     dm().dbdados.Exec("insert into dep (atalho,codigo) values ('A',?)", {SaleCatalogue::kArroz});
@@ -691,7 +817,7 @@ TEST_P(CampoItem, AddOnEditorOfTheSelectedLine)
     dm().dblocal.Exec("update vendanfce set Tipo_Produto=2");
     tblvenda().Refresh();
     form_->btedtcomplementosClick();
-    EXPECT_EQ(mensagens(dialogs), (QStringList{"Não foi selecionado ítem para da venda para complementar !",
+    EXPECT_EQ(mensagens(dialogs), (QStringList{"Não foi selecionado ítem da venda para complementar !",
                                                "O produto não pode ser complementado !!"}));
     EXPECT_EQ(services_.calls.filter("ShowAddOns"),
               (QStringList{"ShowAddOns 7", "ShowAddOns 7"})); // the sale's own and the editor's

@@ -1,7 +1,9 @@
 // Reversing, deleting and redoing a recorded sale, and the corrections of
 // the sale in progress, on both engines.
 #include "core/ui/ModalDialogs.h"
+#include "pos/AdiantamentoNaVenda.h"
 #include "pos/DesfazimentoVenda.h"
+#include "pos/FinalizacaoVenda.h"
 #include "pos/GravacaoVenda.h"
 #include "pos/SaleTables.h"
 #include "tests/pos/RecordingFixture.h"
@@ -247,6 +249,169 @@ TEST_P(SaleUndo, DeletingTheSaleReopensTheTabItemsItTook)
     for (const char* t : {"cupom", "cupom1", "cupom5", "cupom6", "cupom9", "cupom10", "pdv1"})
         EXPECT_EQ(count(t), 0) << t;
     EXPECT_EQ(count("pre1", "item=301 and Status_item=0"), 1);
+}
+
+// What the drawer gives back is what the sale took. Two rice (20,00):
+//  - paid 5,00 by an order's card advance and 15,00 in cash: the advance's
+//    money entered the drawer when it was taken and its card payment stays
+//    with the order: only the 15,00 leave, no provider is asked;
+//  - paid 25,00 on a debit card with 5,00 change from the drawer: the card's
+//    25,00 leave as the card goes back, and the 5,00 change comes back in.
+TEST_P(SaleUndo, TheDrawerGivesBackOnlyWhatTheSaleTook)
+{
+    dm().dbdados.Exec("insert into pre2 (numero,movimento,valor_entrada,forma_pagamento,evento,tpIntegra,NSU) values "
+                      "(60,777,5,'CARTAO',7,1,'ADV1')");
+    struct Caso {
+        const char* nome;
+        std::function<int()> vender;
+        // Per form: what the reversal writes in and out.
+        std::vector<std::tuple<QString, double, double>> estorno;
+    };
+    const std::vector<Caso> casos = {
+        {"an order's card advance and cash",
+         [this] {
+             state_.pedido_geral_sistema.numero = 60;
+             state_.pedido_geral_sistema.carregada = true;
+             EXPECT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+             addPayment("CARTAO", 7, 5, "ADV1");
+             dm().dblocal.Exec("update vendanfce1 set dup='ADT-777',tpIntegra=1");
+             addPayment("DINHEIRO", 0, 15);
+             DialogResponderScope dialogs;
+             EXPECT_TRUE(GravarVenda(false));
+             state_.pedido_geral_sistema = {};
+             return state_.numero_da_ultima_venda;
+         },
+         {{"DINHEIRO", 0, 15}}},
+        {"a card above the total",
+         [this] {
+             EXPECT_TRUE(sellProduct(SaleCatalogue::kArroz, 2));
+             recorded.paymentScreen = [](const TPagamento& e) {
+                 TPagamento r = e;
+                 r.ok = true;
+                 r.troco = Moeda(5);
+                 r.pagamentos = {pgto("DEBITO", 0, 25, 4)};
+                 return r;
+             };
+             DialogResponderScope dialogs;
+             EXPECT_TRUE(FinalizarVenda(false));
+             return state_.numero_da_ultima_venda;
+         },
+         {{"DEBITO", 0, 25}, {"DINHEIRO", 5, 0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int venda = c.vender();
+        const RowSet antes = dm().dbdados.Select(
+            "select coalesce(sum(valor_entrada),0)-coalesce(sum(valor_saida),0) from pdv1 where cupom_numero=?",
+            {venda});
+        recorded.calls.clear();
+        DialogResponderScope dialogs;
+
+        DesfazerVenda(venda, false, false);
+
+        const RowSet estorno = dm().dbdados.Select("select forma_pagamernto,valor_entrada,valor_saida from pdv1 where "
+                                                   "cupom_numero=? and tipo_lancamento=6 order by qv_id",
+                                                   {venda});
+        ASSERT_EQ(estorno.rows.size(), c.estorno.size());
+        for (size_t i = 0; i < c.estorno.size(); ++i) {
+            EXPECT_EQ(estorno.rows[i].value(0).toString(), std::get<0>(c.estorno[i]));
+            EXPECT_DOUBLE_EQ(estorno.rows[i].value(1).toDouble(), std::get<1>(c.estorno[i]));
+            EXPECT_DOUBLE_EQ(estorno.rows[i].value(2).toDouble(), std::get<2>(c.estorno[i]));
+        }
+        // The sale's lines and its reversal's leave the drawer as it was.
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("select coalesce(sum(valor_entrada),0)-coalesce(sum(valor_saida),0) "
+                                              "from pdv1 where cupom_numero=%1")
+                                   .arg(venda)),
+                         0)
+            << "before: " << antes.rows.front().value(0).toDouble();
+        EXPECT_FALSE(recorded.calls.join(u'|').contains(QStringLiteral("Cancel")))
+            << recorded.calls.join(u'|').toStdString();
+    }
+    // The advance is the order's again: neither reversed nor used.
+    EXPECT_TRUE(AdiantamentoDisponivel(dm().dbdados, 60, 777));
+}
+
+// A sale that paid an item of tab 30 (10,00 in cash and 5,00 by card) is
+// not undone, either way, when that item cannot be opened again: nothing
+// changes, no payment is cancelled, and the operator is told why.
+TEST_P(SaleUndo, AnUndoIsRefusedWhenAnItemItPaidCannotOpenAgain)
+{
+    const struct {
+        const char* nome;
+        const char* mudanca; // made after the sale, at another workstation
+        const char* motivo;
+    } casos[] = {
+        {"the item cancelled meanwhile", "update pre1 set Status_item=1,Obs='EXCLUSÃO' where item=301",
+         "Registro 30: o ítem 301 foi cancelado"},
+        {"the item transferred meanwhile", "update pre1 set Status_item=4 where item=301",
+         "Registro 30: o ítem 301 foi transferido"},
+        {"the tab deleted", "delete from pre where numero=30", "Registro 30: foi apagado"},
+        {"its code in a new tab", "insert into pre (numero,status,tipo_movimento,id1) values (31,true,2,'5700088')",
+         "Registro 30: o código 5700088 está em outro registro aberto"},
+    };
+    for (const auto& c : casos) {
+        for (const bool apagar : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (apagar ? ", deleting" : ", reversing"));
+            dm().dbdados.Exec("delete from pre where numero in (30,31)");
+            dm().dbdados.Exec("delete from pre1 where numero=30");
+            dm().dbdados.Exec("insert into pre (numero,status,tipo_movimento,id1) values (30,true,2,'5700088')");
+            dm().dbdados.Exec("insert into pre1 (item,numero,codigo,Status_item) values (301,30,1,0)");
+            ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 1));
+            dm().dblocal.Exec("update vendanfce set PRE_Numero=30,PRE_Item=301");
+            const int venda = record({}, {{"DINHEIRO", 0, 5}, {"CARTAO", 7, 5}});
+            ASSERT_EQ(count("pre", "numero=30 and status=false"), 1);
+            dm().dbdados.Exec(QString::fromUtf8(c.mudanca));
+            const double estoque = value("select qtde from produtos where codigo=1");
+            recorded.calls.clear();
+            QStringList vistos;
+            DialogResponderScope dialogs([&](DialogRequest& r) {
+                vistos << r.texts.join(QStringLiteral(" | "));
+                sim(r);
+            });
+
+            DesfazerVenda(venda, apagar, false);
+
+            ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
+            EXPECT_TRUE(vistos[0].startsWith(QStringLiteral("A venda não pode ser desfeita !")))
+                << vistos[0].toStdString();
+            EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(c.motivo))) << vistos[0].toStdString();
+            EXPECT_EQ(count("cupom", QStringLiteral("numero=%1 and coalesce(venda_estornada,false)=false").arg(venda)),
+                      1);
+            EXPECT_EQ(count("pdv1", QStringLiteral("cupom_numero=%1").arg(venda)), 2);
+            EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), estoque);
+            EXPECT_FALSE(recorded.calls.join(u'|').contains(QStringLiteral("Cancel")));
+        }
+    }
+
+    // The item cancelled at another workstation while the card went back:
+    // the journal's transaction finds it and runs nothing of the reversal
+    // (the card stays cancelled at its provider).
+    dm().dbdados.Exec("delete from pre where numero=31");
+    dm().dbdados.Exec("update pre1 set Status_item=0 where item=301");
+    dm().dbdados.Exec("update pre set status=true where numero=30");
+    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 1));
+    dm().dblocal.Exec("update vendanfce set PRE_Numero=30,PRE_Item=301");
+    const int venda = record({}, {{"DINHEIRO", 0, 5}, {"CARTAO", 7, 5}});
+    recorded.payGoAnswer = [this](const QString&) {
+        dm().dbdados.Exec("update pre1 set Status_item=1 where item=301");
+        return true;
+    };
+    QStringList vistos;
+    DialogResponderScope dialogs([&](DialogRequest& r) {
+        vistos << r.texts.join(QStringLiteral(" | "));
+        sim(r);
+    });
+
+    DesfazerVenda(venda, false, false);
+
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(vistos[0].startsWith(QStringLiteral("Estorno/cancelamento não realizado !")))
+        << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Registro 30: o ítem 301 foi cancelado"))) << vistos[0].toStdString();
+    EXPECT_EQ(count("cupom", QStringLiteral("numero=%1 and coalesce(venda_estornada,false)=false").arg(venda)), 1);
+    EXPECT_EQ(count("pdv1", QStringLiteral("cupom_numero=%1").arg(venda)), 2);
+    EXPECT_EQ(count("pre", "numero=30 and status=false"), 1);
+    EXPECT_TRUE(recorded.calls.join(u'|').contains(QStringLiteral("CancelPayGo")));
 }
 
 TEST_P(SaleUndo, DeletingAnItemOfTheSaleInProgress)

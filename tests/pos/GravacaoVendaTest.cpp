@@ -248,34 +248,58 @@ TEST_P(SaleRecording, EachPaymentLineGetsTheNextDocumentAndTheJournalWaitsForThe
 }
 
 // An order's advance paying part of the sale is looked at again under the
-// journal's transaction: reversed at another workstation while a charge
-// waited, it stops the recording with nothing written; the next attempt,
-// with the advance back in force, records it without moving money again.
-TEST_P(SaleRecording, AnAdvanceReversedWhileAChargeWaitsStopsTheRecording)
+// journal's transaction: reversed, or used by a sale recorded at another
+// workstation, while a charge waited, it stops the recording with nothing
+// written; the next attempt, with the advance back in force, records it
+// without moving money again.
+TEST_P(SaleRecording, AnAdvanceReversedOrUsedWhileAChargeWaitsStopsTheRecording)
 {
     ClockOverride clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)));
     dm().dbdados.Exec("insert into pre2 (numero,movimento,valor_entrada,estornado) values (60,777,5,false)");
-    state_.pedido_geral_sistema.numero = 60;
-    state_.pedido_geral_sistema.carregada = true;
-    ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
-    addPayment("DINHEIRO", 0, 5);
-    dm().dblocal.Exec("update vendanfce1 set dup='ADT-777'");
-    addPayment("PIX", 8, 5);
-    DialogResponderScope dialogs;
-    recorded.onPix = [this] { dm().dbdados.Exec("update pre2 set estornado=true where numero=60"); };
+    const struct {
+        const char* nome;
+        const char* meanwhile;
+        const char* back;
+    } casos[] = {
+        {"reversed", "update pre2 set estornado=true where numero=60", "update pre2 set estornado=false"},
+        {"used by another workstation's sale",
+         "insert into cupom (numero,total) values (9000,5);insert into cupom2 (numero,dup,valor) values "
+         "(9000,'ADT-777',5)",
+         "delete from cupom where numero=9000;delete from cupom2 where numero=9000"},
+    };
+    auto executar = [this](const char* sql) {
+        for (const QString& comando : QString::fromLatin1(sql).split(u';'))
+            dm().dbdados.Exec(comando);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        state_.pedido_geral_sistema.numero = 60;
+        state_.pedido_geral_sistema.carregada = true;
+        ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz));
+        addPayment("DINHEIRO", 0, 5);
+        dm().dblocal.Exec("update vendanfce1 set dup='ADT-777'");
+        addPayment("PIX", 8, 5);
+        DialogResponderScope dialogs;
+        recorded.onPix = [&] { executar(c.meanwhile); };
 
-    EXPECT_FALSE(GravarVenda(false));
-    EXPECT_EQ(count("cupom"), 0);
-    EXPECT_EQ(count("cupom2"), 0);
-    EXPECT_EQ(count("pdv1"), 0);
-    EXPECT_EQ(lineCount("vendanfce1"), 2);
+        EXPECT_FALSE(GravarVenda(false));
+        EXPECT_EQ(count("cupom", "numero<>9000"), 0);
+        EXPECT_EQ(count("cupom2", "numero<>9000"), 0);
+        EXPECT_EQ(count("pdv1"), 0);
+        EXPECT_EQ(lineCount("vendanfce1"), 2);
 
-    dm().dbdados.Exec("update pre2 set estornado=false where numero=60");
-    ASSERT_TRUE(GravarVenda(false));
-    EXPECT_EQ(count("cupom"), 1);
-    EXPECT_EQ(count("cupom2", "dup='ADT-777'"), 1);
-    // Only the PIX line enters the drawer: the advance did when it was taken.
-    EXPECT_DOUBLE_EQ(value("select sum(valor_entrada) from pdv1"), 5);
+        recorded.onPix = {};
+        executar(c.back);
+        ASSERT_TRUE(GravarVenda(false));
+        EXPECT_EQ(count("cupom", "numero<>9000"), 1);
+        EXPECT_EQ(count("cupom2", "dup='ADT-777'"), 1);
+        // Only the PIX line enters the drawer: the advance did when it was taken.
+        EXPECT_DOUBLE_EQ(value("select sum(valor_entrada) from pdv1"), 5);
+        // The next case starts with the advance free again.
+        dm().dbdados.Exec("delete from cupom");
+        dm().dbdados.Exec("delete from cupom2");
+        dm().dbdados.Exec("delete from pdv1");
+    }
 }
 
 // The payment lines are read once per recording: the checks of an order's
@@ -388,6 +412,10 @@ TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
         std::vector<std::pair<double, double>> vendanfce1; // valor, valor_pgto_nfe
         std::vector<std::pair<int, double>> pdv1; // tipo, amount
     };
+    // An order's cash advance of 50,00 taken before, then 50,00 handed now.
+    dm().dbdados.Exec("insert into pre2 (numero,movimento,valor_entrada,estornado) values (60,777,50,false)");
+    TPgto adiantamento = pgto("DINHEIRO", 0, 50);
+    adiantamento.documento = QStringLiteral("ADT-777");
     const std::vector<Case> cases = {
         {"cash and card",
          {pgto("DINHEIRO", 0, 50), pgto("DEBITO", 0, 30, 4)},
@@ -405,8 +433,13 @@ TEST_P(SaleRecording, ChangeIsTakenFromTheFirstCashLineOrLeavesTheDrawer)
          10,
          {{50, 40}, {30, 30}},
          {{0, 40}, {0, 30}}},
+        // The change comes from the cash handed now: the advance's line
+        // keeps its 50,00 and the drawer gets 20,00 of the 50,00 handed.
+        {"an order's advance, then cash", {adiantamento, pgto("DINHEIRO", 0, 50)}, 30, {{50, 50}, {50, 20}}, {{0, 20}}},
     };
     for (const Case& c : cases) {
+        state_.pedido_geral_sistema.numero = 60;
+        state_.pedido_geral_sistema.carregada = c.linhas.front().documento == QLatin1String("ADT-777");
         ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 7));
         recorded.paymentScreen = [&c](const TPagamento& e) {
             TPagamento r = e;
@@ -663,7 +696,10 @@ TEST_P(SaleRecording, ANoteNotIssuedDeletesTheSaleAndTheRetryChargesNothingTwice
     setPath("NFCE_Fiscal_NaoFiscal", 0);
     state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
     ASSERT_TRUE(sellProduct(SaleCatalogue::kArroz, 5));
-    addPayment("CARTAO", 7, 30);
+    // 30,00 of the 50,00 by card with 10 % on it (3,00): the card pays
+    // 33,00; the account the other 20,00.
+    dm().dblocal.Exec("insert into vendanfce1 (forma,evento,valor,valor_pgto_nfe,liquido,acrescimo_p,acrescimo_v) "
+                      "values ('CARTAO',7,30,33,33,10,3)");
     addPayment("CONVENIO", 2, 20);
     recorded.nfceAnswer = 4;
     DialogResponderScope dialogs([](DialogRequest& r) {
@@ -678,17 +714,25 @@ TEST_P(SaleRecording, ANoteNotIssuedDeletesTheSaleAndTheRetryChargesNothingTwice
         EXPECT_EQ(count(t), 0) << t;
     EXPECT_DOUBLE_EQ(value("select qtde from produtos where codigo=1"), 0);
     EXPECT_EQ(lineCount(), 1);
-    const RowSet cartao = dm().dblocal.Select("select NSU,tpIntegra,valor_pgto_nfe from vendanfce1");
+    // The card comes back as it was charged, its surcharge with it.
+    const RowSet cartao =
+        dm().dblocal.Select("select NSU,tpIntegra,valor_pgto_nfe,valor,acrescimo_v,liquido from vendanfce1");
     ASSERT_EQ(cartao.rows.size(), 1u);
     EXPECT_EQ(cartao.rows[0].value(0).toString(), "PG1");
-    EXPECT_DOUBLE_EQ(cartao.rows[0].value(2).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(2).toDouble(), 33);
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(3).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(4).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(cartao.rows[0].value(5).toDouble(), 33);
     EXPECT_EQ(journals("canc_cupom1532_*.txt").size(), 1);
 
     recorded.nfceAnswer = 0;
     addPayment("CONVENIO", 2, 20);
     EXPECT_TRUE(GravarVenda(false));
     EXPECT_EQ(recorded.payGoCount, 1);
-    EXPECT_EQ(count("cupom2", "numero=1533 and NSU='PG1'"), 1);
+    EXPECT_EQ(count("cupom2", "numero=1533 and NSU='PG1' and valor=33 and acrescimo_v=3"), 1);
+    // 50,00 of rice and the card's 3,00: 53,00, as the lines paid.
+    EXPECT_DOUBLE_EQ(value("select encargos from cupom where numero=1533"), 3);
+    EXPECT_DOUBLE_EQ(value("select total from cupom where numero=1533"), 53);
 }
 
 // The note is refused while the database is gone: the recorded sale cannot

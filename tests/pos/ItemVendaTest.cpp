@@ -350,15 +350,16 @@ TEST_P(ItemLine, TaxBurdenRatesOfAnNcm)
     }
 }
 
-// Foreign goods and goods of more than 40% imported content bear the
-// federal rate of imported goods; a table loaded before that rate was kept
-// gives the national one.
+// Foreign goods (origins 1, 2, 6, 7) bear the federal rate of imported
+// goods; goods made in the country (0, 3, 4, 5, 8) the national one,
+// whatever their imported content. A table loaded before the imported rate
+// was kept gives the national one.
 TEST_P(ItemLine, ImportedGoodsBearTheImportedFederalRate)
 {
     banco().Exec(QStringLiteral("update cf set ibpt_aliq_imp=9.8 where cf='10063021'"));
     const double nacional = 4.2 + 12.5 + 0.3, importado = 9.8 + 12.5 + 0.3;
     for (int origem = 0; origem <= 8; ++origem) {
-        const bool imp = origem == 1 || origem == 2 || origem == 3 || origem >= 6;
+        const bool imp = origem == 1 || origem == 2 || origem == 6 || origem == 7;
         EXPECT_EQ(OrigemImportada(origem), imp) << origem;
         EXPECT_NEAR(AliquotaIBPT(QStringLiteral("10063021"), origem), imp ? importado : nacional, 1e-9) << origem;
         EXPECT_DOUBLE_EQ(AliquotaIBPTFederal(QStringLiteral("10063021"), origem), imp ? 9.8 : 4.2) << origem;

@@ -13,7 +13,9 @@
 #include "pos/usangria.h"
 #include "pos/usenha.h"
 #include "tests/support/PdfTools.h"
+#include "core/SettingsRow.h"
 #include "tests/pos/CashScreensFixture.h"
+#include "tests/support/FusoDaMaquina.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -261,13 +263,13 @@ TEST_P(CashOperations, RollReceiptsLineByLine)
         Tfrmsangria::LinhasComprovante(true, "01/06/2026", "10:20:30", "DINHEIRO", "         49,99", 40);
     EXPECT_EQ(sangria,
               (QStringList{"       S A N G R I A    ", QString(40, '-'), "               U S U A R I O            ",
-                           "Operador :4 GERENTE", "Logado   :3 MARIA", QString(40, '-'),
-                           "Data   : 01/06/2026 T 10:20:30", "Forma  : DINHEIRO", "Valor  :          49,99", "", "",
+                           "Operador :4 GERENTE", "Logado   :3 MARIA", QString(40, '-'), "Data   : 01/06/2026 10:20:30",
+                           "Forma  : DINHEIRO", "Valor  :          49,99", "", "",
                            "         ______________________________", ""}));
     const QStringList suprimento = Tfrmsangria::LinhasComprovante(false, "01/06/2026", "10:20:30", "PIX", "10,00", 40);
     ASSERT_EQ(suprimento.size(), 13);
     EXPECT_EQ(suprimento[0], "    S U P R I M E N T O ");
-    EXPECT_EQ(suprimento.mid(6, 3), (QStringList{"Data  : 01/06/2026 T 10:20:30", "Forma : PIX", "Valor : 10,00"}));
+    EXPECT_EQ(suprimento.mid(6, 3), (QStringList{"Data  : 01/06/2026 10:20:30", "Forma : PIX", "Valor : 10,00"}));
     EXPECT_EQ(suprimento.mid(9), sangria.mid(9));
 
     // Printed through the text layer with the company header when asked.
@@ -285,8 +287,46 @@ TEST_P(CashOperations, RollReceiptsLineByLine)
     EXPECT_TRUE(form.btsangriaClick());
     servicosImpressao().ImprimirTextoComCabecalho = nullptr;
     ASSERT_EQ(impressos.size(), 1u);
-    EXPECT_EQ(impressos[0][6], "Data   : 01/06/2026 T 10:20:30");
+    EXPECT_EQ(impressos[0][6], "Data   : 01/06/2026 10:20:30");
     EXPECT_EQ(impressos[0][8], "Valor  : 50,00");
+}
+
+// The voucher prints the shop's legal time whatever zone the machine keeps:
+// the books' 02:56:28 of 18/12/2026 on a machine in UTC is 23:56:28 of the
+// 17th in São Paulo (UTC-3) and 22:56:28 in Manaus (UTC-4); on a machine
+// kept in the shop's own zone it is what the books say.
+TEST_P(CashOperations, TheVoucherPrintsTheShopsLegalTime)
+{
+    const struct {
+        const char* maquina;
+        const char* uf;
+        const char* cidade;
+        const char* impresso;
+    } casos[] = {
+        {"UTC0", "SP", "SAO PAULO", "Data   : 17/12/2026 23:56:28"},
+        {"UTC0", "AM", "MANAUS", "Data   : 17/12/2026 22:56:28"},
+        {"<-03>3", "SP", "SAO PAULO", "Data   : 18/12/2026 02:56:28"},
+        {"<-04>4", "SP", "SAO PAULO", "Data   : 18/12/2026 03:56:28"},
+    };
+    std::vector<QStringList> impressos;
+    servicosImpressao().ImprimirTextoComCabecalho = [&](const QStringList& l, bool) { impressos.push_back(l); };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.maquina) + " " + c.uf);
+        qvtest::FusoDaMaquina fuso(c.maquina);
+        SistemaSettings(banco()).setValues(
+            {{"uf", QString::fromLatin1(c.uf)}, {"cidade", QString::fromLatin1(c.cidade)}});
+        ClockOverride clock(QDateTime(QDate(2026, 12, 18), QTime(2, 56, 28)));
+        LancarMovimentoCaixa("DINHEIRO", 0, 1, 50, 1);
+        DialogResponderScope dialogs(answering(true));
+        Tfrmsangria form;
+        form.edtforma->setText("DINHEIRO");
+        form.edtvalor->setText("10,00");
+        impressos.clear();
+        EXPECT_TRUE(form.btsangriaClick());
+        ASSERT_EQ(impressos.size(), 1u);
+        EXPECT_EQ(impressos[0][6], c.impresso);
+    }
+    servicosImpressao().ImprimirTextoComCabecalho = nullptr;
 }
 
 TEST_P(CashOperations, PageReceiptWhenTheDanfceLayoutIsThePage)

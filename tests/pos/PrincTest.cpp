@@ -18,6 +18,8 @@
 #include "pos/TotaisVenda.h"
 #include "pos/PrimeiraExecucao.h"
 #include "pos/ServicosConfiguracao.h"
+#include "core/Field.h"
+#include "pos/SaleTables.h"
 #include "pos/uprinc.h"
 #include "pos/usenha.h"
 #include "pos/uutil.h"
@@ -35,6 +37,7 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -140,12 +143,64 @@ TEST(SalesWindowLayout, ControlsFollowTheScreenSize)
     EXPECT_EQ(menor.geometria.at("dbgridprod").width(), desenho.geometria.at("dbgridprod").width() - 86);
     EXPECT_EQ(menor.geometria.at("dbgridprod").height(), desenho.geometria.at("dbgridprod").height() + 256);
     EXPECT_EQ(menor.geometria.at("placa_tipo_de_venda").width(), menor.geometria.at("dbgridprod").width());
-    EXPECT_EQ(menor.geometria.at("lbtipo_de_venda").width(), menor.geometria.at("dbgridprod").width() - 400);
+    EXPECT_EQ(menor.geometria.at("lbtipo_de_venda").width(), 480);
     const QRect titulo = desenho.geometria.at("painel_titulo");
     EXPECT_EQ(desenho.geometria.at("bthelp").topLeft(), QPoint(titulo.left() + titulo.width() + 6, titulo.top()));
     // Everything fits the design screen.
     for (const auto& [nome, r] : desenho.geometria)
         EXPECT_LE(r.right(), 1366) << nome.toStdString();
+}
+
+// On the checkout's screen, on a 15" terminal's 1024 x 768 (whole or less
+// the desktop's bars) and on a taller one, no component of the window
+// covers another (the operator's panel once covered "F5 - Finalizar"), each
+// lies on the screen, and the button bar shows every button without a
+// scroll bar.
+TEST(SalesWindowLayout, NothingOverlapsAndEveryButtonIsInSightOnEveryScreen)
+{
+    const char* const componentes[] = {"painel_titulo",   "bthelp",          "placa_tipo_de_venda",
+                                       "dbgridprod",      "lbtaxa_servicos", "painel_operador",
+                                       "painel_cliente",  "dbgridagenda",    "status",
+                                       "lbqtde",          "lbtotalqtde",     "lbsubtotal",
+                                       "edtqtde",         "btbalanca",       "edtsubtotal",
+                                       "edtref",          "btbuscaprod",     "lbtotal_venda",
+                                       "edttotal",        "btfim",           "btcancelavenda",
+                                       "barra_progresso", "pnrodape"};
+    Tfrmprinc janela;
+    for (const QSize tela : {QSize(1366, 768), QSize(1024, 768), QSize(1024, 700), QSize(1280, 1024)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height()).toStdString());
+        const LayoutPrinc l = Tfrmprinc::LayoutParaTela(tela);
+        for (size_t i = 0; i < std::size(componentes); ++i) {
+            const QRect a = l.geometria.at(QLatin1String(componentes[i]));
+            EXPECT_TRUE(QRect(QPoint(0, 0), tela).contains(a)) << componentes[i];
+            for (size_t j = i + 1; j < std::size(componentes); ++j)
+                EXPECT_FALSE(a.intersects(l.geometria.at(QLatin1String(componentes[j]))))
+                    << componentes[i] << " covers " << componentes[j];
+        }
+        const QRect grade = l.geometria.at("dbgridprod");
+        const QRect nota = l.geometria.at("pncomplemento");
+        EXPECT_TRUE(nota.left() >= grade.left() && nota.right() <= grade.right());
+        janela.Relayout(tela);
+        const QSize barra = janela.ScrollBox1->widget()->minimumSizeHint();
+        EXPECT_LE(barra.width(), janela.ScrollBox1->width());
+        EXPECT_LE(barra.height(), janela.ScrollBox1->height());
+    }
+    EXPECT_EQ(Tfrmprinc::LayoutParaTela({1366, 768}).botoesPorLinha, 17); // two rows on the design screen
+    EXPECT_EQ(Tfrmprinc::LayoutParaTela({1024, 768}).botoesPorLinha, 11); // three on the terminal's
+
+    // A notice is a plate in the middle: the sale stays in sight around it
+    // (behind the payment screen and the DANFCe too), and it goes back to
+    // its place.
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    const QRect antes = janela.pnaviso->geometry();
+    janela.ShowNotice(QStringLiteral("Gravando a venda"), 20);
+    const QRect placa = janela.pnaviso->geometry();
+    const QWidget* area = janela.pnaviso->parentWidget();
+    EXPECT_LT(placa.width() * placa.height(), area->width() * area->height() / 4);
+    EXPECT_EQ(placa.center(), area->rect().center());
+    janela.HideNotice();
+    EXPECT_EQ(janela.pnaviso->geometry(), antes);
 }
 
 class SalesWindow : public StartupEngines {
@@ -571,11 +626,54 @@ TEST_P(SalesWindow, TimersAndTheItemsGrid)
     EXPECT_FALSE(form_->dbgridprodKey(Qt::Key_Plus, "+"));
     EXPECT_EQ(form_->edtref->text(), "7a");
     EXPECT_EQ(form_->edtref->cursorPosition(), 2);
+    // After the item's dialog the keys are the item field's again, and a
+    // function key on the grid is the item field's too.
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->dbgridprod->setFocus();
     EXPECT_TRUE(form_->dbgridprodKey(Qt::Key_Return, "\r"));
     EXPECT_TRUE(neighbours_.calls.contains("EditSaleItem"));
+    EXPECT_EQ(form_->focusWidget(), form_->edtref);
+    form_->dbgridprod->setFocus();
+    const bool consultando = form_->Terminal_Consultar_item;
+    EXPECT_TRUE(form_->dbgridprodKey(Qt::Key_F10, QString()));
+    EXPECT_NE(form_->Terminal_Consultar_item, consultando);
+    EXPECT_EQ(form_->focusWidget(), form_->edtref);
     form_->dbgridagendaDblClick();
     EXPECT_TRUE(neighbours_.calls.contains("ShowDeliveryControl"));
     EXPECT_TRUE(form_->timer->isActive());
+}
+
+// The items grid shows the operator's columns by their captions, in the
+// order and widths the shop left them, on the first start and on the next
+// (when the layout file is there), and after every reading of the lines.
+TEST_P(SalesWindow, TheItemsGridKeepsTheOperatorsColumnsAcrossStartsAndReadings)
+{
+    const QStringList operador = {"Ítem", "Código", "Descrição", "Qtde", "UN", "Unitário R$", "Desc. %", "Total R$"};
+    auto cabecalhos = [this] {
+        QStringList out;
+        const QHeaderView* h = form_->dbgridprod->horizontalHeader();
+        for (int v = 0; form_->dbgridprod->model() && v < h->count(); ++v)
+            out << form_->dbgridprod->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+        return out;
+    };
+    activate();
+    EXPECT_EQ(cabecalhos(), operador);
+    form_->dbgridprod->horizontalHeader()->moveSection(3, 2); // the operator puts "Qtde" before "Descrição"
+    form_->FormClose(); // the layout file is written
+    // The next start reads the table into fields of its own: shown, by
+    // their names.
+    for (const QString& nome : tblvenda().FieldNames()) {
+        tblvenda().FieldByName(nome).Visible = true;
+        tblvenda().FieldByName(nome).DisplayLabel = nome;
+    }
+    novaJanela();
+    activate();
+    QStringList trocado = operador;
+    trocado.swapItemsAt(2, 3);
+    EXPECT_EQ(cabecalhos(), trocado);
+    form_->FormActivate(); // after a dialog: the lines read again
+    EXPECT_EQ(cabecalhos(), trocado);
 }
 
 TEST_P(SalesWindow, EveryComponentByName)
@@ -749,7 +847,8 @@ TEST_P(SalesWindow, TheFirstActivationPaintsTheStillPartsOnce)
 
 // Not a check: with QV_SCREENSHOTS naming a folder (and a real display, as
 // under xvfb-run), saves the login dialog and the sales window after login
-// as an operator sees them: `login.png` and `vendas.png`.
+// as an operator sees them: `login.png` and `vendas.png`, and the window on
+// a 1024 x 768 screen, `vendas_1024x768.png`.
 TEST_P(SalesWindow, Screenshots)
 {
     const QString pasta = qEnvironmentVariable("QV_SCREENSHOTS");
@@ -784,5 +883,9 @@ TEST_P(SalesWindow, Screenshots)
         form_->edtref->setFocus();
         QTest::qWait(200);
         EXPECT_TRUE(form_->grab().save(pasta + "/vendas.png"));
+        // The same window on a 15" terminal's 1024 x 768 screen.
+        form_->resize(1024, 768);
+        QTest::qWait(300);
+        EXPECT_TRUE(form_->grab().save(pasta + "/vendas_1024x768.png"));
     }
 }

@@ -35,6 +35,19 @@ protected:
     }
 };
 
+// A card charged 20,00 of the sale and 5 % on it was asked 21,00: the
+// reversal gives back the 21,00.
+TEST_P(SaleRestart, ACardIsReversedForWhatItWasCharged)
+{
+    fillSale();
+    dm().dblocal.Exec("insert into vendanfce1 (forma,evento,valor,valor_pgto_nfe,liquido,acrescimo_p,acrescimo_v,NSU,"
+                      "cAut) values ('CARTAO',7,20,21,21,5,1,'NSU1','A1')");
+    services_.payGoAnswer = [](const QString&) { return true; };
+    DialogResponderScope dialogs;
+    EXPECT_TRUE(ReiniciarVenda());
+    EXPECT_EQ(services_.calls, QStringList{"CancelPayGo nsu=NSU1 cAut=A1 valor=21 rede="});
+}
+
 TEST_P(SaleRestart, ApprovedCardLinesAreReversedOneByOneUntilOneIsRefused)
 {
     fillSale();

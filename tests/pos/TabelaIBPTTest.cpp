@@ -2,6 +2,7 @@
 // downloaded over https from its address (a server of the test CA on
 // 127.0.0.1), and the CEST table from a fake maker host (plain HTTP), on both
 // engines.
+#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/ProgramFolder.h"
@@ -73,9 +74,12 @@ private:
 
 const std::string kCabecalho = "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
                                "vigenciainicio;vigenciafim;chave;versao;fonte\r\n";
-std::string linha(const std::string& codigo, const std::string& aliquotas, const std::string& ex = "")
+// A line of the table (tipo 0: an NCM; 1: an NBS service; 2: an item of the
+// service list), valid from 01/01/2026 to 30/06/2026.
+std::string linha(const std::string& codigo, const std::string& aliquotas, const std::string& ex = "",
+                  const char* tipo = "0")
 {
-    return codigo + ";" + ex + ";0;PRODUTO;" + aliquotas + ";01/01/2026;30/06/2026;B7C8D9;26.1.A;IBPT\r\n";
+    return codigo + ";" + ex + ";" + tipo + ";PRODUTO;" + aliquotas + ";01/01/2026;30/06/2026;B7C8D9;26.1.A;IBPT\r\n";
 }
 // The table of the tests: nacionalfederal;importadosfederal;estadual;municipal.
 const std::string kTabela = kCabecalho + linha("0101", "1,5;2;3;0") + linha("10063021", "4,2;5;18;0,5")
@@ -131,6 +135,8 @@ protected:
         return {r.value(0).toDouble(), r.value(1).toDouble(), r.value(2).toDouble(), r.value(3).toDouble()};
     }
 
+    // Within the tables' validity.
+    ClockOverride relogio_{QDate(2026, 3, 16)};
     FakeMakerDownloads maker_;
     FakeMakerDownloads fonte_{https()};
     QWidget janela_;
@@ -260,6 +266,74 @@ TEST_P(TaxTables, AnEmptyOrCutTableRemovesNothingAndIsNotAnUpdate)
         EXPECT_EQ(banco().SelectValue("select ibpt_chave from sistema").toString(), "VELHA");
     }
     EXPECT_FALSE(diario().contains("TABELA DE NCM"));
+}
+
+// The rates a sale bears are the table's: the service rows of the file (an
+// NBS code, an item of the service list) are no NCM of the shop's goods, and
+// goods made in the country (origins 3 and 8 too, whatever their imported
+// content) bear the national federal rate, foreign goods the imported one.
+TEST_P(TaxTables, ASaleBearsTheTablesRatesForItsOrigin)
+{
+    const QString arquivo = ProgramFolder::file("TabelaIBPTaxSP26.1.A.csv");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(kCabecalho + linha("10063021", "13,45;15,45;7;0")
+                                          + linha("0107", "13,45;15,45;0;2", "", "2")
+                                          + linha("101011000", "13,45;15,45;0;2", "", "1")));
+    }
+    DialogResponderScope dialogs;
+    ASSERT_TRUE(ImportarTabelaIBPT(arquivo));
+    EXPECT_EQ(codigos(), (QStringList{"10063021"}));
+
+    // The rice at 9,50: 9,50 x (13,45 + 7,00 + 0) % = 1,94275 -> 1,94 for
+    // national goods; 9,50 x (15,45 + 7,00 + 0) % = 2,13275 -> 2,13 for
+    // foreign ones.
+    banco().Exec("update produtos set venda=9.5 where codigo=?", {qvtest::SaleCatalogue::kArroz});
+    const struct {
+        int origem;
+        double percentual, valor;
+    } casos[] = {{0, 20.45, 1.94}, {3, 20.45, 1.94}, {5, 20.45, 1.94}, {8, 20.45, 1.94},
+                 {1, 22.45, 2.13}, {2, 22.45, 2.13}, {6, 22.45, 2.13}, {7, 22.45, 2.13}};
+    int item = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origem);
+        banco().Exec("update produtos set origem=? where codigo=?", {c.origem, qvtest::SaleCatalogue::kArroz});
+        ASSERT_TRUE(sellProduct(qvtest::SaleCatalogue::kArroz));
+        ++item;
+        EXPECT_DOUBLE_EQ(line(item, "total_liquido").toDouble(), 9.5);
+        EXPECT_NEAR(line(item, "tributo_percentual").toDouble(), c.percentual, 1e-9);
+        EXPECT_DOUBLE_EQ(ArredondaABNT(line(item, "tributo_valor").toDouble(), 2), c.valor);
+    }
+}
+
+// A table whose validity has already ended is loaded (it is the best there
+// is) with a warning instead of "Atualização concluída !".
+TEST_P(TaxTables, ATablePastItsValidityLoadsWithAWarning)
+{
+    ClockOverride depois(QDate(2026, 12, 18));
+    fonte_.serve("/TabelaIBPTaxSP26.1.A.csv", kTabela);
+    fonte("/TabelaIBPTaxSP26.1.A.csv");
+    DialogResponderScope dialogs;
+    AtualizarTabelaIBPT({titulo_, painel_, barra_});
+    EXPECT_EQ(alertas(dialogs),
+              QStringList{QString::fromUtf8("A tabela IBPT foi carregada, mas a vigência dela terminou em 30/06/2026: "
+                                            "os tributos aproximados podem estar desatualizados. Carregue a tabela "
+                                            "atual !")});
+    EXPECT_EQ(codigos(), (QStringList{"01010000", "10063021", "22030000"}));
+    EXPECT_EQ(banco().SelectValue("select ibpt_vigencia from sistema").toDate(), QDate(2026, 6, 30));
+
+    // The same through the settings' loading of a file.
+    const QString arquivo = ProgramFolder::file("TabelaIBPTaxSP26.1.A.csv");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(kTabela));
+    }
+    DialogResponderScope outra;
+    EXPECT_TRUE(ImportarTabelaIBPT(arquivo));
+    ASSERT_EQ(alertas(outra).size(), 1);
+    EXPECT_TRUE(alertas(outra).front().contains(QString::fromUtf8("terminou em 30/06/2026")));
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(TaxTables);

@@ -296,7 +296,7 @@ TEST_P(TouchScreen, SellingFromTheItemPanelAndTheEdit)
         {"10 / on a product at 4,00",
          [clicar](TouchScreen& t) {
              t.digitar("10/");
-             EXPECT_EQ(t.form_->lb_total_Bruto->text(), "10,0000");
+             EXPECT_EQ(t.form_->lb_total_Bruto->text(), "10,00");
              clicar(kPao)(t);
          },
          2.5,
@@ -313,7 +313,8 @@ TEST_P(TouchScreen, SellingFromTheItemPanelAndTheEdit)
         {"unit 6 above the minimum, 10 % off",
          [clicar](TouchScreen& t) {
              t.digitar("6=10-");
-             EXPECT_EQ(t.form_->lb_vl_liquido_unit->text(), "5,400");
+             EXPECT_EQ(t.form_->lb_vl_liquido_unit->text(), "5,40"); // 6,00 less 10 %
+             EXPECT_EQ(t.form_->lb_desconto_valor->text(), "0,60");
              clicar(kBolo)(t);
          },
          1,
@@ -383,8 +384,8 @@ TEST_P(TouchScreen, UnitPriceAndDiscountNeedTheirRight)
     digitar("6");
     f.btigual->click();
     EXPECT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(f.lb_vlbruto_unit->text(), "0,000");
-    EXPECT_EQ(f.lb_desconto_percentual->text(), "0,000");
+    EXPECT_EQ(f.lb_vlbruto_unit->text(), "0,00"); // money in two decimals
+    EXPECT_EQ(f.lb_desconto_percentual->text(), "0,00");
 }
 
 // Each dialog answered OK.
@@ -588,7 +589,7 @@ TEST_P(TouchScreen, KeysAndTheButtonsThatOpenOtherScreens)
              f.btdados->click();
          },
          "",
-         {"Não foi selecionado ítem para da venda para complementar !"}},
+         {"Não foi selecionado ítem da venda para complementar !"}},
         {"cash values with the typed amount",
          [&f] {
              QTest::keyClicks(f.edtref, "1250");

@@ -92,15 +92,15 @@ TEST_P(SaleDocuments, QuoteCopiesAreAskedOneAtATime)
     respostas_ = {true, true, false};
     ImprimirOrcamento(5);
     EXPECT_EQ(trabalhos().size(), 2u);
-    EXPECT_EQ(perguntas_, (QStringList{"Deseja imprimir o orçamento ?!", "Imprimir a 2º via do orçamento ?!",
-                                       "Imprimir a 3º via do orçamento ?!"}));
+    EXPECT_EQ(perguntas_, (QStringList{"Deseja imprimir o orçamento ?!", "Imprimir a 2ª via do orçamento ?!",
+                                       "Imprimir a 3ª via do orçamento ?!"}));
 
     perguntas_.clear();
     respostas_ = {true, false};
     ImprimirPedidoEncomenda(6);
     EXPECT_EQ(trabalhos().size(), 3u);
     EXPECT_EQ(perguntas_,
-              (QStringList{"Deseja imprimir o pedido/encomenda ?!", "Imprimir a 2º via do pedido/encomenda ?!"}));
+              (QStringList{"Deseja imprimir o pedido/encomenda ?!", "Imprimir a 2ª via do pedido/encomenda ?!"}));
 }
 
 // The bytes of every document for the Epson (4) and plain-text (5) models.
@@ -149,6 +149,25 @@ TEST_P(SaleDocuments, NetValueLineOfQuotesAndOrders)
         const QStringList l = c.numero == 5 ? LinhasOrcamento(5) : LinhasPedidoEncomenda(6);
         EXPECT_EQ(tem(l, " Valor liquido"), c.linha) << c.numero << " " << c.liquido;
         EXPECT_EQ(tem(l, " Desconto "), c.descontos > 0) << c.numero;
+    }
+}
+
+// The order voucher names the identifier the order was given when it was
+// saved; an order given none keeps its own code there and shows its
+// second identifier, as before.
+TEST_P(SaleDocuments, TheOrderVoucherShowsTheOrdersIdentifier)
+{
+    const struct {
+        QVariant id_pre;
+        const char* linha;
+    } casos[] = {
+        {QStringLiteral("BOLO DA DONA MARIA"), "Identificacao = BOLO DA DONA MARIA"},
+        {QStringLiteral("5720000000013"), "Identificacao = MESA 3"},
+        {QVariant(), "Identificacao = MESA 3"},
+    };
+    for (const auto& c : casos) {
+        banco().Exec(QStringLiteral("update pre set id_pre=? where numero=6"), {c.id_pre});
+        EXPECT_TRUE(tem(LinhasPedidoEncomenda(6), c.linha)) << c.linha;
     }
 }
 

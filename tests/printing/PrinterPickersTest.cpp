@@ -211,7 +211,7 @@ TEST_F(PrinterPickers, ServicesInstalledForTheSalesScreenAndTheFiscalPrinting)
         LookupScreens::notice("Guias de produção não impressas em: bar");
         ASSERT_EQ(alertas.seen().size(), 3u);
         EXPECT_EQ(alertas.names(), (QStringList{"Tfrmalerta", "Tfrmalerta", "Tfrmalerta"}));
-        EXPECT_TRUE(alertas.seen()[1].texts.contains("Imprimir a 2º via do orçamento ?!"));
+        EXPECT_TRUE(alertas.seen()[1].texts.contains("Imprimir a 2ª via do orçamento ?!"));
         EXPECT_TRUE(alertas.seen()[2].texts.contains("Guias de produção não impressas em: bar"));
     }
     servicosImpressao().ImprimirLinhas({"A"}, "", "");

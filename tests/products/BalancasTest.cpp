@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,61 @@ TEST_P(Balancas, AModelWithoutAWriterRefusesAndNothingIsSaved)
     EXPECT_EQ(c.pasta, ProgramFolder::file("balanca"));
     EXPECT_EQ(alertas(dialogs).last(),
               QString::fromUtf8("Produtos sem código de balança, não exportados:\n62 PRESUNTO"));
+}
+
+// Products that do not fit the model's fields are all named in a list that
+// scrolls, under the notice that no file was made; nothing is saved.
+TEST_P(Balancas, EveryProductThatDoesNotFitIsListedAndNoFileIsMade)
+{
+    setScaleLoadWriter(nullptr); // the program's own writer
+    // Above the 9 999,99 of the MGV price field, and a shelf life past its 990 days.
+    exec("update produtos set balanca=false");
+    exec("insert into produtos (codigo,descricao,un,barra,codigo_balanca,venda,validade,balanca,apagado) values "
+         "(80,'PICANHA','KG','','81',10000,5,true,false),"
+         "(81,'QUEIJO DO REINO','KG','','82',12345.67,5,true,false),"
+         "(82,'SALAME','KG','','83',50,998,true,false),"
+         "(83,'PAO','UN','','84',1,1,true,false)");
+    const QString pasta = ProgramFolder::file("balanca");
+    QDir().mkpath(pasta);
+    QString listaRolavel;
+    DialogResponderScope dialogs([&listaRolavel](DialogRequest& r) {
+        if (auto* obs = r.dialog ? r.dialog->findChild<QPlainTextEdit*>("obs") : nullptr)
+            listaRolavel = obs->toPlainText();
+        QTest::keyClick(r.dialog, Qt::Key_Escape);
+    });
+    Tfrmbalancas f;
+    f.cbmodelo->setCurrentIndex(5); // Toledo MGV6
+    f.edtpasta->setText(pasta);
+    EXPECT_FALSE(f.btexportarClick());
+    const QStringList itens{QString::fromUtf8("81 PICANHA: preço 10.000,00 fora do campo (até 9.999,99)"),
+                            QString::fromUtf8("82 QUEIJO DO REINO: preço 12.345,67 fora do campo (até 9.999,99)"),
+                            QString::fromUtf8("83 SALAME: validade de 998 dias fora do campo (até 990)")};
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen().front().name, "Tfrmalerta2");
+    EXPECT_EQ(dialogs.seen().front().texts,
+              QStringList({QString::fromUtf8("Produtos que não cabem no arquivo da balança Toledo MGV6:"),
+                           QString::fromUtf8("Nenhum arquivo foi gerado !")})
+                  + itens);
+    EXPECT_EQ(listaRolavel, itens.join('\n'));
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(ProgramFolder::file("confbal.xml")));
+}
+
+// The files carry whole cents: a price kept with a third decimal is rounded
+// by ABNT NBR 5891 (0,295: the 9 before a lone 5 is odd, up to 0,30; 0,285:
+// the 8 is even, 0,28), one already in cents stays as it is.
+TEST_P(Balancas, PricesGoToTheCentAsEveryAmount)
+{
+    exec("update produtos set balanca=false");
+    exec("insert into produtos (codigo,descricao,un,barra,codigo_balanca,venda,validade,balanca,apagado) values "
+         "(90,'A','KG','','91',0.295,0,true,false),"
+         "(91,'B','KG','','92',0.285,0,true,false),"
+         "(92,'C','KG','','93',16.9,0,true,false)");
+    const ExportacaoBalanca e = ExportaBalanca(ModeloCargaBalanca::modFilizola, "/b");
+    ASSERT_EQ(e.itens.size(), 3);
+    EXPECT_DOUBLE_EQ(e.itens.at(0).ValorVenda, 0.30);
+    EXPECT_DOUBLE_EQ(e.itens.at(1).ValorVenda, 0.28);
+    EXPECT_DOUBLE_EQ(e.itens.at(2).ValorVenda, 16.90);
 }
 
 // The files of each model with a published layout, byte for byte as the

@@ -88,6 +88,13 @@ TEST_P(Pickers, TheProductSearchByTyping)
     EXPECT_EQ(codigos(), (QList<int>{105, 106}));
     digita(f, "\"");
     EXPECT_EQ(f.edtbusca->text(), "LEITE 50%");
+    // Control characters pasted in (a NUL, an escape) are no text to look
+    // for: the database engines refuse a NUL.
+    QTest::keyClick(f.dbgrid, Qt::Key_F12);
+    f.edtbusca->setText(QString::fromUtf8("AGUA\0 M\x1bIN", 11));
+    EXPECT_EQ(codigos(), (QList<int>{100, 101, 103}));
+    QTest::keyClick(f.dbgrid, Qt::Key_F12);
+    digita(f, "LEITE 50%");
     QTest::keyClick(f.dbgrid, Qt::Key_Backspace);
     EXPECT_EQ(f.edtbusca->text(), "LEITE 50");
 

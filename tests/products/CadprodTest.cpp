@@ -201,6 +201,29 @@ TEST_P(ProductEditor, EnterWalksTheFieldsAndKeepsWhatIsTyped)
     EXPECT_EQ(alertas(dialogs), QStringList());
 }
 
+// An existing product shows its prices in two decimals (three for a
+// price by the litre), and its barcode, reached by ENTER, is not selected:
+// a key pressed next does not wipe it.
+TEST_P(ProductEditor, ExistingPricesInTwoDecimalsAndTheBarcodeKeptOnEnter)
+{
+    exec("update produtos set custo=0,venda=10,valor_minimo_de_venda=5.899,barra='7891000100103' where codigo=?",
+         {SaleCatalogue::kArroz});
+    auto f = edita(SaleCatalogue::kArroz);
+    EXPECT_EQ(f->edtcusto->text(), "0,00");
+    EXPECT_EQ(f->edtvenda->text(), "10,00");
+    EXPECT_EQ(f->edtvlminimo->text(), "5,899");
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->edtun->setFocus();
+    QTest::keyClick(f->edtun, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->edtbarra);
+    EXPECT_TRUE(f->edtbarra->selectedText().isEmpty());
+    QTest::keyClick(f->edtbarra, Qt::Key_Return);
+    EXPECT_EQ(f->edtbarra->text(), "7891000100103");
+}
+
 TEST_P(ProductEditor, ADeletedProductsCodesCanBeTakenBack)
 {
     exec("insert into produtos (codigo,descricao,barra,codigo_balanca,apagado) values "
@@ -250,13 +273,13 @@ TEST_P(ProductEditor, MarginsPricesAndTheTypedTexts)
     f->edtcusto->setText("10");
     f->edtmargem->setText("25");
     f->SaiCustoOuMargem();
-    EXPECT_EQ(f->edtvenda->text(), "12,500");
+    EXPECT_EQ(f->edtvenda->text(), "12,50"); // money in two decimals: 10,00 + 25%
     f->edtcusto->setText("0");
     f->edtmargem->setText("30");
     f->edtvenda->setText("7,5");
     f->SaiCustoOuMargem();
     EXPECT_EQ(f->edtmargem->text(), "0,000");
-    EXPECT_EQ(f->edtvenda->text(), "7,500");
+    EXPECT_EQ(f->edtvenda->text(), "7,50");
     f->edtcusto->setText("8");
     f->SaiCampo();
     EXPECT_EQ(f->edtmargem->text(), "-6,25");
@@ -285,6 +308,7 @@ TEST_P(ProductEditor, TheStockIsWrittenOnlyWhenTheOperatorChangedIt)
     exec("update produtos set qtde=10 where codigo=?", {SaleCatalogue::kArroz});
     auto f = edita(SaleCatalogue::kArroz);
     EXPECT_TRUE(f->edtqtde->isReadOnly());
+    EXPECT_FALSE(f->edtqtde->isEnabled()); // greyed, and ENTER passes over it
     // A sale at another workstation while the editor is open.
     Database outra(QStringLiteral("outra_estacao"));
     outra.Open(dm().dbdados.params());
@@ -299,6 +323,7 @@ TEST_P(ProductEditor, TheStockIsWrittenOnlyWhenTheOperatorChangedIt)
     setSistema("PRODUTOS_Alterar_Qtde_Manual", true);
     auto g = edita(SaleCatalogue::kArroz);
     EXPECT_FALSE(g->edtqtde->isReadOnly());
+    EXPECT_TRUE(g->edtqtde->isEnabled());
     g->edtqtde->setText("25");
     ASSERT_TRUE(g->Salvar());
     EXPECT_DOUBLE_EQ(coluna(SaleCatalogue::kArroz, "qtde").toDouble(), 25);
@@ -370,10 +395,11 @@ TEST_P(ProductEditor, TheTaxForecastOnScreen)
     f->btprevisaoClick();
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_TRUE(f->pnprevisao->isVisibleTo(f.get()));
-    EXPECT_EQ(f->edticms->text(), "18,000");
-    EXPECT_EQ(f->edt_pis->text(), "1,650");
-    EXPECT_EQ(f->edt_cofins->text(), "7,600");
-    EXPECT_EQ(f->edttotal->text(), "27,250");
+    // 18% + 1,65% + 7,6% of 100,00, in reais.
+    EXPECT_EQ(f->edticms->text(), "18,00");
+    EXPECT_EQ(f->edt_pis->text(), "1,65");
+    EXPECT_EQ(f->edt_cofins->text(), "7,60");
+    EXPECT_EQ(f->edttotal->text(), "27,25");
     EXPECT_EQ(f->edtmargemadd->text(), "22,75");
 
     f->edtvenda->setText("0");

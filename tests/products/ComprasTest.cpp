@@ -111,6 +111,16 @@ TEST_P(Compras, PostingMovesStockCostsAndPricesAndWritesThePayables)
     ASSERT_EQ(LancarCompra(2, false), ResultadoCompra::Feito);
     EXPECT_DOUBLE_EQ(prod(SaleCatalogue::kCaixa, "custo"), 72);
     EXPECT_EQ(valor("select count(*) from cp").toInt(), 1);
+
+    // An open purchase one of whose items is in stock already (4 cheese
+    // entered at the counter): posting it moves only the 2 not yet in,
+    // 3 + 2 = 5.
+    compra(3);
+    item(3, 5, SaleCatalogue::kQueijo, 4, 8, 0);
+    item(3, 6, SaleCatalogue::kQueijo, 2, 8, 0);
+    exec("update compra1 set compra_baixada=true where item=5");
+    ASSERT_EQ(LancarCompra(3, false), ResultadoCompra::Feito);
+    EXPECT_DOUBLE_EQ(prod(SaleCatalogue::kQueijo, "qtde"), 5);
 }
 
 TEST_P(Compras, PostingIsRefusedWithAnItemWithoutProductAndChangesNothing)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -77,6 +78,16 @@ TEST(CustoCompraNFe, TheToolPrintsWhatTheImportWouldWrite)
                                                             (pasta.path() / "sem-raizes.pem").string()});
     EXPECT_EQ(n.codigo, 1);
     EXPECT_EQ(n.out.rfind("Não verificada: ", 0), 0u) << n.out;
+    // A file larger than any note is refused by its size, before it is read.
+    {
+        std::ofstream grande(pasta.path() / "grande.xml", std::ios::binary);
+        grande.seekp(20L * 1024 * 1024);
+        grande.put(' ');
+    }
+    const qvtest::CommandOutput g =
+        qvtest::RunCommand(qvtool::registerCompraCommands, {"LerCompraNFe", (pasta.path() / "grande.xml").string()});
+    EXPECT_EQ(g.codigo, 1);
+    EXPECT_EQ(g.out.rfind("Recusada: Documento XML excede o limite", 0), 0u) << g.out;
 }
 
 class ImportacaoCompra : public qvtest::CompraNFeShop {
@@ -304,6 +315,7 @@ TEST_P(ImportacaoCompra, NotesThatAreNotAuthorizedHereWriteNothing)
         {"no protocol", semProtocolo},
         {"a protocol of another key", nota.proc(100, qvtest::kDistKey)},
         {"a protocol that denies the use", nota.proc(110)},
+        {"a second note after the note", nota.proc() + nota.proc().substr(nota.proc().find("?>") + 2)},
     };
     const QString antes = retrato();
     for (const Caso& c : casos) {
@@ -363,8 +375,87 @@ TEST_P(ImportacaoCompra, AForgedNoteOrAConsumersNoteIsRefusedWithTheReason)
     tela.ImportarArquivos({arquivo(casos[0].texto)});
     ASSERT_EQ(d.seen().size(), 1u);
     EXPECT_EQ(d.seen().front().texts,
-              (QStringList{QStringLiteral("O arquivo XML não foi selecionado ou não é um arquivo XML válido !"),
-                           QString::fromUtf8(casos[0].motivo)}));
+              (QStringList{QStringLiteral("A NF-e não foi importada !"), QString::fromUtf8(casos[0].motivo)}));
+}
+
+// A note changed after its supplier signed it is refused whatever shape the
+// change takes, and writes nothing; each file is made from the genuine
+// signed note, whose second installment of 75,00 becomes 750,00:
+// - the signed infNFe moved into another element before a changed infNFe of
+//   the same Id (no certificate is needed for it);
+// - a second Signature after the genuine one, made over the changed infNFe
+//   with a certificate of an authority the shop does not know (the signer
+//   cannot be judged here, so the authority is asked: it knows the key with
+//   the genuine digest);
+// - the changed note signed again by the supplier itself after the
+//   authorization (the protocol names the digest of the note authorized).
+TEST_P(ImportacaoCompra, ANoteChangedAfterSigningIsRefusedWhateverItsShape)
+{
+    const qvtest::NotaDoFornecedor nota = qvtest::assinaNotaDoFornecedor();
+    const std::string digest = qvtest::digestDaAssinatura(nota.nota);
+    qvtest::FakeNotaRegistrada autorizada;
+    autorizada.chave = nota.chave;
+    autorizada.nProt = "135250000004567";
+    autorizada.digVal = digest;
+    autorizadora_->registrar(autorizada);
+    const auto muda = [](qvfiscal::TNFe& n) { n.Cobr.Dup[1].vDup = qvfiscal::Currency::fromDouble(750); };
+    const auto parte = [](const std::string& t, const std::string& tag) {
+        const std::size_t a = t.find("<" + tag);
+        return t.substr(a, t.find("</" + tag + ">", a) + tag.size() + 3 - a);
+    };
+    const std::string infGenuino = parte(nota.nota, "infNFe");
+    const std::string assinaturaGenuina = parte(nota.nota, "Signature");
+    const std::string cabeca = nota.nota.substr(0, nota.nota.find("<infNFe"));
+
+    // The changed infNFe, signed by nobody, beside the genuine one wrapped.
+    const qvtest::NotaDoFornecedor mudada = qvtest::assinaNotaDoFornecedor(muda);
+    ASSERT_EQ(mudada.chave, nota.chave);
+    const std::string infMudado = parte(mudada.nota, "infNFe");
+    ASSERT_NE(infMudado, infGenuino);
+    const std::string envolto =
+        cabeca + "<Envelope>" + infGenuino + "</Envelope>" + infMudado + assinaturaGenuina + "</NFe>";
+    // The changed infNFe signed with an unknown authority's certificate of
+    // the supplier's CNPJ, after the genuine signature.
+    const qvtest::TestCertificateAuthority inventada("AC INVENTADA RFB");
+    const qvtest::TestCertificate falso =
+        inventada.issue(qvtest::icpBrasilCompany("DISTRIBUIDORA SUL ACAO LTDA", qvtest::kCnpjFornecedor));
+    const std::string assinadaPorOutro = qvtest::assinaNotaDoFornecedor(muda, &falso).nota;
+    const std::string duasAssinaturas =
+        cabeca + infMudado + assinaturaGenuina + parte(assinadaPorOutro, "Signature") + "</NFe>";
+
+    const struct {
+        const char* nome;
+        std::string texto;
+        const char* motivo; // how the reason starts
+    } casos[] = {
+        {"the signed infNFe wrapped before a changed one",
+         qvtest::NotaDoFornecedor::procDe(envolto, nota.chave, 100, digest),
+         "a nota não segue o leiaute da NF-e autorizada (procNFe_v4.00.xsd)"},
+        {"two signatures, the genuine one first",
+         qvtest::NotaDoFornecedor::procDe(duasAssinaturas, nota.chave, 100, digest),
+         "a nota não segue o leiaute da NF-e autorizada (procNFe_v4.00.xsd)"},
+        {"signed again by the supplier after the authorization",
+         qvtest::NotaDoFornecedor::procDe(mudada.nota, nota.chave, 100, digest),
+         "a nota foi alterada depois de autorizada"},
+    };
+    const QString antes = retrato();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NE(c.texto.find("<vDup>750.00</vDup>"), std::string::npos);
+        const ::ImportacaoCompra r = importa(c.texto, {kNaoDestinada, kSubstituir});
+        EXPECT_EQ(r.resultado, ResultadoImportacao::Recusada);
+        EXPECT_TRUE(r.motivo.startsWith(QString::fromUtf8(c.motivo))) << r.motivo.toStdString();
+        EXPECT_TRUE(vistos_.isEmpty());
+        EXPECT_EQ(retrato(), antes);
+        EXPECT_EQ(conta("cp"), 0);
+    }
+    EXPECT_TRUE(arquivado(nota.chave).isEmpty());
+
+    // The genuine note itself: its installments as the supplier signed them.
+    const ::ImportacaoCompra r = importa(nota.proc());
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Importada) << r.motivo.toStdString();
+    EXPECT_EQ(valor("select sum(valor) from compra2 where numero=?", {r.numero}).toDouble(), 150.0);
+    EXPECT_EQ(valor("select max(valor) from compra2 where numero=?", {r.numero}).toDouble(), 75.0);
 }
 
 // Without the ICP-Brasil roots the signer cannot be judged here: the note is

@@ -156,7 +156,8 @@ TEST_P(Manutencao, TheTaxListByteForByte)
     exec("insert into produtos (codigo,ref,descricao,un,barra,custo,venda,ncm,cest) values "
          "(1,' REF1 ','CAFE ','UN','7891000100103',10,12.5,'09012100',null),"
          "(2,'REF2','AÇÚCAR','KG','',1,2,'17019900','1704700'),"
-         "(3,'R;3','SAL \"FINO\"','KG','',1,2,'25010020','')");
+         "(3,'R;3','SAL \"FINO\"','KG','',1,2,'25010020',''),"
+         "(4,'@SOMA(A1)','=HIPERLINK(\"http://x\")','+','-1',1,2,'25010020','')");
     exec("insert into prod6 (codigo,cfop,cst_icms,cst_pis_cofins,icms,pis,cofins,cBenef) values "
          "(2,'405','500','01',18,1.65,7.6,'SP000001')");
     ConfignfSettings cfg(dm().dbdados);
@@ -170,15 +171,22 @@ TEST_P(Manutencao, TheTaxListByteForByte)
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray lido = f.readAll();
-    EXPECT_EQ(lido.toStdString(),
-              QByteArray("Referencia;Cod.Barras;Descricao;UN;Custo R$;Venda R$;NCM;CEST;CFOP;CST/CSOSN;ICMS %;CST "
-                         "PIS/COFINS;PIS %;COFINS %;CBenef;\r\n"
-                         "REF1;7891000100103;CAFE;UN;10,00;12,50;09012100;;5102;102;0,00;49;0,65;3,00;;\r\n"
-                         "REF2;;A\xC7\xDA"
-                         "CAR;KG;1,00;2,00;17019900;1704700;405;500;18,00;01;1,65;7,60;SP000001;\r\n"
-                         // A reference with the separator and a name with quotes, quoted.
-                         "\"R;3\";;\"SAL \"\"FINO\"\"\";KG;1,00;2,00;25010020;;5102;102;0,00;49;0,65;3,00;;\r\n")
-                  .toStdString());
+    EXPECT_EQ(
+        lido.toStdString(),
+        QByteArray("Referencia;Cod.Barras;Descricao;UN;Custo R$;Venda R$;NCM;CEST;CFOP;CST/CSOSN;ICMS %;CST "
+                   "PIS/COFINS;PIS %;COFINS %;CBenef;\r\n"
+                   "REF1;7891000100103;CAFE;UN;10,00;12,50;09012100;;5102;102;0,00;49;0,65;3,00;;\r\n"
+                   "REF2;;A\xC7\xDA"
+                   "CAR;KG;1,00;2,00;17019900;1704700;405;500;18,00;01;1,65;7,60;SP000001;\r\n"
+                   // A reference with the separator and a name with quotes, quoted.
+                   "\"R;3\";;\"SAL \"\"FINO\"\"\";KG;1,00;2,00;25010020;;5102;102;0,00;49;0,65;3,00;;\r\n"
+                   // Texts a spreadsheet would run as formulas, kept as text.
+                   "'@SOMA(A1);'-1;\"'=HIPERLINK(\"\"http://x\"\")\";'+;1,00;2,00;25010020;;5102;102;0,00;49;0,65;"
+                   "3,00;;\r\n")
+            .toStdString());
+    // The shop's prices and tax data are the owner's only.
+    EXPECT_EQ(QFile::permissions(arquivo) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_P(Manutencao, NormalisationKeepsGtinsAndNeverReusesABarcode)

@@ -78,13 +78,23 @@ inline std::string modeloNotaFornecedor()
              "pag[0].tPag=fpBoletoBancario\npag[0].vPag=150\n";
 }
 
-// The authorization protocol group of a key.
-inline std::string protocoloDe(const std::string& chave, int cStat)
+// The authorization protocol group of a key and of the digest the authority
+// received.
+inline std::string protocoloDe(const std::string& chave, int cStat, const std::string& digVal)
 {
     return "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave
-           + "</chNFe><dhRecbto>2025-03-10T10:01:00-03:00</dhRecbto><nProt>135250000004567</nProt>"
-             "<digVal>ZGlnZXN0</digVal><cStat>"
-           + std::to_string(cStat) + "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+           + "</chNFe><dhRecbto>2025-03-10T10:01:00-03:00</dhRecbto><nProt>135250000004567</nProt><digVal>" + digVal
+           + "</digVal><cStat>" + std::to_string(cStat)
+           + "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+}
+
+// The DigestValue of a signed text (of its first signature).
+inline std::string digestDaAssinatura(const std::string& assinado)
+{
+    const std::size_t d = assinado.find("<DigestValue>");
+    if (d == std::string::npos)
+        return {};
+    return assinado.substr(d + 13, assinado.find("</DigestValue>", d) - d - 13);
 }
 
 // The signed note of the supplier in an nfeProc with the protocol given
@@ -92,11 +102,18 @@ inline std::string protocoloDe(const std::string& chave, int cStat)
 struct NotaDoFornecedor {
     std::string chave;
     std::string nota; // the signed NFe element
-    std::string proc(int cStat = 100, const std::string& chaveDoProtocolo = {}) const
+    // The protocol names the note's own digest unless told another.
+    std::string proc(int cStat = 100, const std::string& chaveDoProtocolo = {}, const std::string& digVal = {}) const
+    {
+        return procDe(nota, chaveDoProtocolo.empty() ? chave : chaveDoProtocolo, cStat,
+                      digVal.empty() ? digestDaAssinatura(nota) : digVal);
+    }
+    // Another NFe element under this note's protocol.
+    static std::string procDe(const std::string& nfe, const std::string& chave, int cStat, const std::string& digVal)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
                "versao=\"4.00\">"
-               + nota + protocoloDe(chaveDoProtocolo.empty() ? chave : chaveDoProtocolo, cStat) + "</nfeProc>";
+               + nfe + protocoloDe(chave, cStat, digVal) + "</nfeProc>";
     }
 };
 

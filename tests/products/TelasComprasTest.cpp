@@ -10,10 +10,12 @@
 #include "core/LanFiles.h"
 #include "core/LanSettings.h"
 #include "core/ProgramFolder.h"
+#include "nfe55/ImpressaoDANFe.h"
 #include "payments/udmfiscal.h"
 #include "platform/report/PageModel.h"
 #include "pos/ServicosImpressao.h"
 #include "products/Compras.h"
+#include "products/GanchosDosProdutos.h"
 #include "products/ubuscacompras.h"
 #include "products/ucompraex.h"
 #include "products/ucompras.h"
@@ -66,6 +68,8 @@ protected:
         SetDmfiscal(dmfiscal_.get());
         danfe_ = std::make_unique<qvtest::DANFeGravador>();
         dmfiscal().nfe().SetDANFE(danfe_.get());
+        // The DANFE the program's start installs (the NF-e screens' room).
+        InstalarImpressaoDANFeCompra([] { ImprimirDANFENFe(false); });
         servicosImpressao().Etiquetadora = [this](int produto, int origem, int qtde) {
             etiquetas << QStringLiteral("%1/%2/%3").arg(produto).arg(origem).arg(qtde);
         };
@@ -73,6 +77,7 @@ protected:
     void TearDown() override
     {
         servicosImpressao().Etiquetadora = nullptr;
+        InstalarImpressaoDANFeCompra(nullptr);
         if (dmfiscal_) {
             dmfiscal().nfe().SetDANFE(nullptr);
             SetDmfiscal(nullptr);

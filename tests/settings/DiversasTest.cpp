@@ -145,7 +145,7 @@ TEST_P(Miscellaneous, IBPTTableAddressAndImport)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio;"
             "vigenciafim;chave;versao;fonte\r\n"
-            "22030000;;0;CERVEJA;7;8;25;0;01/01/2026;30/06/2026;B7C8D9;26.1.A;IBPT\r\n");
+            "22030000;;0;CERVEJA;7;8;25;0;01/01/2026;30/06/2099;B7C8D9;26.1.A;IBPT\r\n");
     f.close();
     dm().dbdados.Exec("delete from cf");
     DialogResponderScope dialogos([&](DialogRequest& r) {
@@ -156,7 +156,7 @@ TEST_P(Miscellaneous, IBPTTableAddressAndImport)
     EXPECT_EQ(dialogos.names(), (QStringList{QStringLiteral("AbreArquivo"), QStringLiteral("Tfrmalerta")}));
     EXPECT_EQ(messages(dialogos).last(), QString::fromUtf8("Atualização concluída !"));
     EXPECT_DOUBLE_EQ(dm().dbdados.SelectValue("select ibpt_aliq_imp from cf where cf='22030000'").toDouble(), 8);
-    EXPECT_EQ(p.lbibpt_vigencia->text(), QStringLiteral("Vigente até 30/06/2026 (chave B7C8D9)"));
+    EXPECT_EQ(p.lbibpt_vigencia->text(), QStringLiteral("Vigente até 30/06/2099 (chave B7C8D9)"));
 }
 
 // The environment list is the "NFCe" tab's: saved with "Diversas" only when

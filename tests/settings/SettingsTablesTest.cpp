@@ -7,6 +7,7 @@
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
 #include "core/ui/ModalDialogs.h"
+#include "fiscal/services/AutoriaNFe.h"
 #include "fiscal/services/ListaDeServicos.h"
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/ServicosNFeEmbutidos.h"
@@ -20,6 +21,8 @@
 #include "tests/settings/SettingsFixture.h"
 #include "tests/support/FakeMakerServices.h"
 #include "tests/support/Fotografia.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -106,6 +109,18 @@ protected:
 
 TEST_P(SettingsTables, IssuerIdentification)
 {
+    // The certificate is a file of the folder that opens with the password
+    // typed, of an authority the roots name.
+    const TestCertificateAuthority ac("AC DA LOJA v5");
+    const QString pfx = ProgramFolder::file(QStringLiteral("loja's.pfx"));
+    writeFile(pfx.toStdString(),
+              ac.issue(icpBrasilCompany("PANIFICADORA D OURO LTDA", "12345678000190")).pkcs12("s3nh'a"));
+    const QString raizes = ProgramFolder::file(QStringLiteral("raizes.pem"));
+    writeFile(raizes.toStdString(), ac.certificate().certificatePem());
+    qvfiscal::DefinirArquivoRaizesICPBrasil(raizes.toStdString());
+    struct Volta {
+        ~Volta() { qvfiscal::DefinirArquivoRaizesICPBrasil({}); }
+    } volta;
     const std::vector<Linha> linhas = {
         {"edtfantasia", "Padaria D'Ouro", "sistema", "fantasia", "Padaria D'Ouro", "Padaria D'Ouro"},
         {"edtrazao", "Panificadora D'Ouro Ltda", "sistema", "razao", "Panificadora D'Ouro Ltda",
@@ -122,8 +137,7 @@ TEST_P(SettingsTables, IssuerIdentification)
         {"edtfone", "(11) 3333-4444", "sistema", "telefone", "(11) 3333-4444", "(11) 3333-4444"},
         {"edtemail", "loja@exemplo.com.br", "sistema", "email", "loja@exemplo.com.br", "loja@exemplo.com.br"},
         {"edtcnpj_contador", "98765432000110", "sistema", "autXML_CNPJCPF", "98765432000110", "98765432000110"},
-        {"edtserie_certificado_nfe", "/certs/loja's.pfx", "confignf", "serie", "/certs/loja's.pfx",
-         "/certs/loja's.pfx"},
+        {"edtserie_certificado_nfe", pfx, "confignf", "serie", pfx, pfx},
         {"edtsenha", "s3nh'a", "confignf", "senha", kSegredo + "s3nh'a", "s3nh'a"},
         {"edttoken", "A1B2'C3D4E5F6", "confignf", "nfce_token", kSegredo + "A1B2'C3D4E5F6", "A1B2'C3D4E5F6"},
         {"edtidtoken", "000001", "confignf", "nfce_id_token", "000001", "000001"},
@@ -655,7 +669,18 @@ TEST_P(SettingsTables, Screenshots)
     setSistema("email", QStringLiteral("contato@paodourado.com.br"));
     setSistema("numero_nfce", 1532);
     setSistema("numero_nfe", 88);
-    setConfignf("serie", QStringLiteral("4A3F9C21"));
+    // The shop's A1 certificate, of an authority the roots name.
+    const TestCertificateAuthority ac("AC DA LOJA v5");
+    const QString pfx = ProgramFolder::file(QStringLiteral("certificado-loja.pfx"));
+    writeFile(pfx.toStdString(),
+              ac.issue(icpBrasilCompany("PANIFICADORA PAO DOURADO LTDA", "12345678000190")).pkcs12("segredo"));
+    const QString raizes = ProgramFolder::file(QStringLiteral("raizes.pem"));
+    writeFile(raizes.toStdString(), ac.certificate().certificatePem());
+    qvfiscal::DefinirArquivoRaizesICPBrasil(raizes.toStdString());
+    struct Volta {
+        ~Volta() { qvfiscal::DefinirArquivoRaizesICPBrasil({}); }
+    } volta;
+    setConfignf("serie", pfx);
     setConfignf("senha", SecretStore::protect(QStringLiteral("segredo"), SecretKey::Shop));
     setConfignf("nfce_token", SecretStore::protect(QStringLiteral("A1B2C3D4E5F6"), SecretKey::Shop));
     setConfignf("nfce_id_token", QStringLiteral("000001"));

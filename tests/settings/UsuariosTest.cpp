@@ -84,7 +84,7 @@ TEST_P(Users, RequiredFieldsPasswordHashAndBadge)
     } faltando[] = {{"", "ANA", "1"}, {"ANA", "", "1"}, {"ANA", "ANA", ""}};
     for (const auto& f : faltando) {
         p.Novo();
-        EXPECT_TRUE(p.pnlacessos->isHidden());
+        EXPECT_FALSE(p.pnlacessos->isHidden()); // the rights are there from the start
         p.edtnome_user->setText(QString::fromLatin1(f.nome));
         p.edtuser_user->setText(QString::fromLatin1(f.login));
         p.edtsenha_user->setText(QString::fromLatin1(f.senha));
@@ -197,6 +197,32 @@ TEST_P(Users, RightsGrantedAndRemovedAsTheLoginSeesThem)
         p.RemoverAcesso();
         EXPECT_EQ(messages(dialogos), QStringList{QString::fromUtf8("Sem ítem selecionado para efetuar a exclusão !")});
     }
+}
+
+// A new user's first right granted stores the user (refused with the same
+// message while its data is missing) and the editor stays open with it.
+TEST_P(Users, ANewUserIsStoredByItsFirstRight)
+{
+    PaginaUsuarios& p = *p_;
+    p.Novo();
+    p.edtnome_user->setText(QStringLiteral("CARLA"));
+    naCatalogo(900);
+    {
+        DialogResponderScope dialogos;
+        p.ConcederAcesso();
+        EXPECT_EQ(messages(dialogos), QStringList{QString::fromUtf8("Falta dados para cadastrar um usuário !!")});
+    }
+    EXPECT_EQ(dm().dbdados.SelectValue("select count(*) from usuarios").toInt(), 0);
+    p.edtuser_user->setText(QStringLiteral("carla"));
+    p.edtsenha_user->setText(QStringLiteral("9"));
+    naCatalogo(900);
+    p.ConcederAcesso();
+    const int c = p.edtcodigo_user->text().toInt();
+    ASSERT_GT(c, 0);
+    EXPECT_EQ(coluna("usuario", c).toString(), QStringLiteral("CARLA"));
+    EXPECT_EQ(direitos(c), 1);
+    EXPECT_EQ(p.pgcusuarios->currentIndex(), 1);
+    EXPECT_EQ(PaginaUsuarios::acesso().RecordCount(), 1);
 }
 
 // A deleted user takes its rights along, and the next user gets a new code

@@ -1,6 +1,6 @@
 #pragma once
-// Every window fits the checkout's common screen, 1366 x 768, and the
-// pictures of the screens kept in docs/screenshots show whole windows as an
+// Every window fits the checkout's common screen, 1366 x 768 (and the
+// touch terminals' 1024 x 768), and the pictures of the screens kept in docs/screenshots show whole windows as an
 // operator sees them there: a screen test run under
 // `xvfb-run -a -s "-screen 0 1366x768x24"` with QV_SCREENSHOTS=<folder> shows
 // its windows and saves what the screen shows of each (without the variable
@@ -20,21 +20,25 @@ namespace qvtest {
 
 inline constexpr QSize kTelaDoCaixa{1366, 768};
 
-// Whether the window of `w` fits the screen: the least size its layout
-// allows and, once shown, the size it takes. A failure names the widgets
-// that ask for the room, from the window down to the widest leaf.
-inline ::testing::AssertionResult CabeNaTela(const QWidget& w)
+// The 15" touch terminals' screen: every window fits it too.
+inline constexpr QSize kTelaDoTerminal{1024, 768};
+
+// Whether the window of `w` fits the screen (the checkout's unless
+// another is named): the least size its layout allows and, once shown,
+// the size it takes. A failure names the widgets that ask for the room,
+// from the window down to the widest leaf.
+inline ::testing::AssertionResult CabeNaTela(const QWidget& w, QSize tela = kTelaDoCaixa)
 {
     const QWidget& janela = *w.window();
     const QSize minimo = janela.minimumSizeHint().expandedTo(janela.minimumSize());
     const QSize tamanho = janela.isVisible() ? janela.frameGeometry().size() : minimo;
-    if (minimo.width() <= kTelaDoCaixa.width() && minimo.height() <= kTelaDoCaixa.height()
-        && tamanho.width() <= kTelaDoCaixa.width() && tamanho.height() <= kTelaDoCaixa.height())
+    if (minimo.width() <= tela.width() && minimo.height() <= tela.height() && tamanho.width() <= tela.width()
+        && tamanho.height() <= tela.height())
         return ::testing::AssertionSuccess();
     auto falha = ::testing::AssertionFailure();
     falha << janela.metaObject()->className() << " needs " << minimo.width() << "x" << minimo.height() << " and takes "
-          << tamanho.width() << "x" << tamanho.height() << " on a " << kTelaDoCaixa.width() << "x"
-          << kTelaDoCaixa.height() << " screen; widest:";
+          << tamanho.width() << "x" << tamanho.height() << " on a " << tela.width() << "x" << tela.height()
+          << " screen; widest:";
     for (const QWidget* p = &janela; p;) {
         const QWidget* maior = nullptr;
         for (const QWidget* f : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -57,9 +61,9 @@ inline ::testing::AssertionResult CabeNaTela(const QWidget& w)
 inline constexpr QSize kMolduraDeJanela{16, 38};
 
 // Whether the shown window of `w`, with the frame a desktop adds to it,
-// fits the 1366 x 768 screen: the size the window takes, not its pages'
-// hints.
-inline ::testing::AssertionResult MolduraCabeNaTela(const QWidget& w)
+// fits the screen (the checkout's 1366 x 768 unless another is named): the
+// size the window takes, not its pages' hints.
+inline ::testing::AssertionResult MolduraCabeNaTela(const QWidget& w, QSize tela = kTelaDoCaixa)
 {
     const QWidget& janela = *w.window();
     if (!janela.isVisible())
@@ -67,11 +71,11 @@ inline ::testing::AssertionResult MolduraCabeNaTela(const QWidget& w)
     QSize moldura = janela.frameGeometry().size();
     if (moldura == janela.size())
         moldura += kMolduraDeJanela;
-    if (moldura.width() <= kTelaDoCaixa.width() && moldura.height() <= kTelaDoCaixa.height())
-        return CabeNaTela(janela);
+    if (moldura.width() <= tela.width() && moldura.height() <= tela.height())
+        return CabeNaTela(janela, tela);
     return ::testing::AssertionFailure() << janela.metaObject()->className() << " with its frame takes "
-                                         << moldura.width() << "x" << moldura.height() << " on a "
-                                         << kTelaDoCaixa.width() << "x" << kTelaDoCaixa.height() << " screen";
+                                         << moldura.width() << "x" << moldura.height() << " on a " << tela.width()
+                                         << "x" << tela.height() << " screen";
 }
 
 // Saves what the screen shows of the shown window of `w` as `nome` in the

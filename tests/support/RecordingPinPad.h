@@ -1,6 +1,7 @@
 #pragma once
-// A pin pad for tests: a display of the size the test gives, and every
-// command recorded ("Enabled 1", "LMF", "LoadMedia qrcode PNG", "DSI qrcode").
+// A pin pad for tests: a display of the size and media types the test
+// gives, and every command recorded ("Enabled 1", "LMF", "LoadMedia qrcode
+// PNG", "DMF LF211D06", "DSI qrcode").
 #include "platform/pinpad/PinPad.h"
 
 #include <QImage>
@@ -10,7 +11,7 @@ namespace qvtest {
 
 class RecordingPinPad : public qvpinpad::PinPad {
 public:
-    qvpinpad::PinPadCapacidades capacidades{320, 240};
+    qvpinpad::PinPadCapacidades capacidades{320, 240, true, true, false};
     QStringList comandos;
     QMap<QString, QByteArray> midias;
 
@@ -30,6 +31,12 @@ public:
     {
         comandos << QStringLiteral("LoadMedia %1 %2").arg(nome, tipo == qvpinpad::TipoMidia::PNG ? "PNG" : "JPG");
         midias.insert(nome, dados);
+    }
+    void DMF(const QStringList& nomes) override
+    {
+        comandos << QStringLiteral("DMF ") + nomes.join(u' ');
+        for (const QString& n : nomes)
+            midias.remove(n);
     }
     void DSI(const QString& nome) override { comandos << QStringLiteral("DSI ") + nome; }
     QImage imagem(const QString& nome) const { return QImage::fromData(midias.value(nome)); }

@@ -2,7 +2,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <optional>
 
 namespace qvtest {
@@ -103,6 +105,10 @@ StandInPinPad::StandInPinPad()
         notificador_ = std::make_unique<QSocketNotifier>(pty_.master(), QSocketNotifier::Read);
         connect(notificador_.get(), &QSocketNotifier::activated, this, [this] { ler(); });
     }
+    relogio_.start();
+    ritmo_.setSingleShot(true);
+    ritmo_.setTimerType(Qt::PreciseTimer);
+    connect(&ritmo_, &QTimer::timeout, this, [this] { darRitmo(); });
 }
 
 quint16 StandInPinPad::crc16(const QByteArray& bytes)
@@ -149,8 +155,62 @@ QStringList StandInPinPad::nomesDosComandos() const
 
 void StandInPinPad::ler()
 {
-    for (char b : pty_.ler())
-        byteRecebido(b);
+    const QByteArray lido = pty_.ler();
+    if (bitsPorSegundo <= 0) {
+        for (char b : lido)
+            byteRecebido(b);
+        return;
+    }
+    if (lido.isEmpty())
+        return;
+    const qint64 porByte = 10'000'000'000LL / bitsPorSegundo;
+    entradaLivreNs_ = std::max(entradaLivreNs_, relogio_.nsecsElapsed()) + porByte * lido.size();
+    entrando_.append({entradaLivreNs_, lido});
+    darRitmo();
+}
+
+void StandInPinPad::enviar(const QByteArray& bytes)
+{
+    if (bitsPorSegundo <= 0) {
+        pty_.escrever(bytes);
+        return;
+    }
+    const qint64 porByte = 10'000'000'000LL / bitsPorSegundo;
+    saidaLivreNs_ = std::max(saidaLivreNs_, relogio_.nsecsElapsed()) + porByte * bytes.size();
+    saindo_.append({saidaLivreNs_, bytes});
+    darRitmo();
+}
+
+void StandInPinPad::darRitmo()
+{
+    // An answer queued while a piece that came in is taken waits for the
+    // loop below: the rest of that piece goes first.
+    if (emRitmo_)
+        return;
+    emRitmo_ = true;
+    // Each direction in its order; what came in may queue an answer.
+    for (bool algum = true; algum;) {
+        algum = false;
+        const qint64 agora = relogio_.nsecsElapsed();
+        if (!entrando_.isEmpty() && entrando_.front().chegaNs <= agora) {
+            for (char b : entrando_.takeFirst().bytes)
+                byteRecebido(b);
+            algum = true;
+        }
+        if (!saindo_.isEmpty() && saindo_.front().chegaNs <= agora) {
+            pty_.escrever(saindo_.takeFirst().bytes);
+            algum = true;
+        }
+    }
+    emRitmo_ = false;
+    qint64 proximo = -1;
+    for (const QList<NaLinha>* fila : {&entrando_, &saindo_})
+        if (!fila->isEmpty() && (proximo < 0 || fila->front().chegaNs < proximo))
+            proximo = fila->front().chegaNs;
+    if (proximo < 0)
+        return;
+    const qint64 faltaNs = proximo - relogio_.nsecsElapsed();
+    ritmo_.start(static_cast<int>(std::max<qint64>(0, (faltaNs + 999'999) / 1'000'000)));
 }
 
 void StandInPinPad::byteRecebido(char b)
@@ -174,7 +234,7 @@ void StandInPinPad::byteRecebido(char b)
         } else if (b == kCAN) {
             ++cancelamentos;
             carregando_ = false;
-            pty_.escrever(QByteArray(1, kEOT));
+            enviar(QByteArray(1, kEOT));
         }
         return; // anything else is ignored while idle
     case Estado::Dados:
@@ -209,17 +269,28 @@ void StandInPinPad::pacoteCompleto()
     if (app_.size() > kMaxPktData || crc16(app_ + kETB) != crc_ || nakProximos > 0) {
         if (nakProximos > 0 && crc16(app_ + kETB) == crc_)
             --nakProximos;
-        pty_.escrever(QByteArray(1, kNAK));
+        enviar(QByteArray(1, kNAK));
         return;
     }
-    pty_.escrever(QByteArray(1, kACK));
+    enviar(QByteArray(1, kACK));
     comandos << app_;
     if (semResposta)
         return;
     const QByteArray r = executar(app_);
     respostas << r;
     ultima_ = quadro(r);
+    if (!reter.isEmpty() && app_.startsWith(reter)) {
+        retida_ = true;
+        return;
+    }
     enviarResposta();
+}
+
+void StandInPinPad::liberar()
+{
+    reter.clear();
+    if (std::exchange(retida_, false))
+        enviarResposta();
 }
 
 void StandInPinPad::enviarResposta()
@@ -231,10 +302,10 @@ void StandInPinPad::enviarResposta()
         QByteArray errada = ultima_;
         errada[errada.size() - 2] = '\xFF';
         errada[errada.size() - 1] = '\xFF';
-        pty_.escrever(errada);
+        enviar(errada);
         return;
     }
-    pty_.escrever(ultima_);
+    enviar(ultima_);
 }
 
 QByteArray StandInPinPad::executar(const QByteArray& app)

@@ -16,14 +16,21 @@
 //   file differs from its descriptor, ST_MFNFOUND and ST_MFERRFMT for DSI.
 // Faults on demand: NAK the next packets, send the next answers with a wrong
 // CRC, acknowledge and never answer, stay silent, refuse a command with a
-// given status.
+// given status, hold a command's answer until told.
+// The line's speed on demand: at the standard's 19,200 bit/s every byte
+// takes the ten bits of 8N1 on the wire, in both directions, so a media load
+// lasts as long as on the cable (what the program sends is taken when its
+// last byte would have arrived; an answer reaches the program when its last
+// byte would have left).
 #include "tests/support/PseudoTerminal.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -49,6 +56,9 @@ public:
     int colunas = 320;
     QByteArray tiposDeMidia = "110"; // PNG and JPG
     QByteArray modelo = "STANDIN;8MB";
+    // The serial line: 0 as fast as the pseudo-terminal goes, else bits per
+    // second (8N1: ten bits a byte).
+    int bitsPorSegundo = 0;
 
     // Faults.
     int nakProximos = 0; // good packets refused with NAK before one is taken
@@ -56,6 +66,10 @@ public:
     bool semResposta = false; // packets acknowledged, never answered
     bool mudo = false; // nothing at all: no ACK, no EOT, no answer
     QMap<QByteArray, int> recusar; // command name -> status answered instead
+    // The answer to this command (acknowledged and carried out) is held until
+    // liberar(): the program is still waiting for it meanwhile.
+    QByteArray reter;
+    void liberar();
 
     // What the program sent.
     QList<QByteArray> pacotes; // every packet as it arrived, SYN to CRC
@@ -84,6 +98,9 @@ public:
 
 private:
     void ler();
+    void enviar(const QByteArray& bytes);
+    // The bytes of each direction whose time on the line is up.
+    void darRitmo();
     void byteRecebido(char b);
     void pacoteCompleto();
     QByteArray executar(const QByteArray& app);
@@ -91,12 +108,25 @@ private:
 
     PseudoTerminal pty_;
     std::unique_ptr<QSocketNotifier> notificador_;
+    // The paced line: what is on the wire each way and when it gets through.
+    struct NaLinha {
+        qint64 chegaNs;
+        QByteArray bytes;
+    };
+    QList<NaLinha> entrando_;
+    QList<NaLinha> saindo_;
+    qint64 entradaLivreNs_ = 0;
+    qint64 saidaLivreNs_ = 0;
+    QElapsedTimer relogio_;
+    QTimer ritmo_;
+    bool emRitmo_ = false;
     // The packet being received.
     enum class Estado { Fora, Dados, Escape, Crc1, Crc2 } estado_ = Estado::Fora;
     QByteArray bruto_; // as it came, for `pacotes`
     QByteArray app_;
     quint16 crc_ = 0;
     QByteArray ultima_; // the last answer's wire bytes
+    bool retida_ = false; // ultima_ held back (reter)
     // A media file being loaded (MLI to MLE).
     bool carregando_ = false;
     QByteArray nomeCarga_;

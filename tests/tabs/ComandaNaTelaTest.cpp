@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,23 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The captions the items grid shows, in the order shown.
+QStringList cabecalhosDaVenda(const Tfrmprinc& f)
+{
+    QStringList out;
+    const QHeaderView* h = f.dbgridprod->horizontalHeader();
+    for (int v = 0; f.dbgridprod->model() && v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!f.dbgridprod->isColumnHidden(c))
+            out << f.dbgridprod->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+} // namespace
+
 TEST_P(TabTerminal, AWaiterSendsItemsToATabAndTheCashierChargesThem)
 {
     ASSERT_EQ(form_->Terminal_Tipo_de_Movimento, 7);
@@ -190,6 +208,7 @@ TEST_P(TabTerminal, AWaiterSendsItemsToATabAndTheCashierChargesThem)
     EXPECT_EQ(form_->edtmesa_comanda->text(), "5");
     EXPECT_EQ(form_->edtconsumo_comanda->text(), "55,00");
     EXPECT_EQ(form_->edttotal->text().trimmed(), "55,00");
+    EXPECT_EQ(cabecalhosDaVenda(*form_).mid(0, 3), (QStringList{"Ítem", "Código", "Descrição"}));
     if (qEnvironmentVariableIsSet("QV_SCREENSHOTS"))
         qvtest::Fotografar(*form_, "comanda_carregada.png");
 
@@ -369,6 +388,8 @@ TEST_P(TabTerminal, QuoteAndOrderTerminalsPreviewTheirVouchers)
     digitar(id1);
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from vendanfce").toInt(), 2);
     EXPECT_EQ(form_->edttotal->text().trimmed(), "37,00");
+    // The items grid kept its layout through the saves and the load.
+    EXPECT_EQ(cabecalhosDaVenda(*form_).mid(0, 3), (QStringList{"Ítem", "Código", "Descrição"}));
     EXPECT_TRUE(form_->edtref->text().isEmpty());
     TelasAbas::InstalarIdentificacaoPedido({});
 }
@@ -377,9 +398,10 @@ QV_INSTANTIATE_BOTH_ENGINES(TabTerminal);
 
 // A delivery terminal (movement type 3) on the real window: F5 opens the
 // address picker of a client with addresses, then the confirmation (15
-// minutes); cash records the sale. The delivery is on the agenda and on the
-// panel, opened from the agenda, where F2 through every stage (the courier
-// picked on leaving) finishes it. With QV_SCREENSHOTS the picker, the
+// minutes); cash records the sale. The delivery is on the agenda as soon as
+// the sale is recorded (a click on the agenda leaves the keys on the item
+// field) and on the panel, opened by a double click on the agenda, where
+// F2 through every stage (the courier picked on leaving) finishes it. With QV_SCREENSHOTS the picker, the
 // confirmation and the observation lines of the recorded sale are saved
 // ("entrega_enderecos.png", "entrega_confirmacao.png",
 // "observacoes_venda.png").
@@ -434,8 +456,17 @@ TEST_P(TabTerminal, ADeliveryIsConfirmedRecordedAndFollowedToTheDoor)
     EXPECT_EQ(count("select count(*) from cupom8 where numero=? and etapa=1", {n}), 1);
     EXPECT_EQ(count("select count(*) from cupom7 where numero=?", {n}), 3);
 
-    AtualizarPainelEntregas();
     EXPECT_FALSE(form_->dbgridagenda->isHidden());
+    ASSERT_NE(form_->dbgridagenda->model(), nullptr);
+    EXPECT_EQ(form_->dbgridagenda->model()->rowCount(), 1);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->edtref->setFocus();
+    QWidget* agenda = form_->dbgridagenda->viewport();
+    QTest::mouseClick(agenda, Qt::LeftButton, {}, QPoint(agenda->width() / 2, agenda->height() - 4));
+    QTest::keyClicks(form_->focusWidget(), "789");
+    EXPECT_EQ(form_->edtref->text(), "789");
+    form_->edtref->clear();
     {
         DialogResponderScope dialogos([fotos](DialogRequest& r) {
             if (r.name == "Tfrmalerta")
@@ -456,7 +487,8 @@ TEST_P(TabTerminal, ADeliveryIsConfirmedRecordedAndFollowedToTheDoor)
                 EXPECT_EQ(p->numeroAtual(), 0);
             }
         });
-        form_->dbgridagendaDblClick();
+        // Below the agenda's only line: no line there, the deliveries open all the same.
+        QTest::mouseDClick(agenda, Qt::LeftButton, {}, QPoint(agenda->width() / 2, agenda->height() - 4));
         EXPECT_TRUE(dialogos.names().contains("Tfrmpainel"));
     }
     EXPECT_EQ(count("select count(*) from cupom7 where numero=? and executado=true", {n}), 3);

@@ -134,8 +134,8 @@ TEST_P(Vouchers, ExtractCopiesOnTheReceiptPrinter)
         auto perguntas = copias(2);
         ImprimirExtratoComanda(numero);
         ASSERT_EQ(perguntas->seen().size(), 3u);
-        EXPECT_EQ(perguntas->seen()[1].texts.value(0), QString::fromUtf8("Imprimir a 2º via do extrato da comanda ?!"));
-        EXPECT_EQ(perguntas->seen()[2].texts.value(0), QString::fromUtf8("Imprimir a 3º via do extrato da comanda ?!"));
+        EXPECT_EQ(perguntas->seen()[1].texts.value(0), QString::fromUtf8("Imprimir a 2ª via do extrato da comanda ?!"));
+        EXPECT_EQ(perguntas->seen()[2].texts.value(0), QString::fromUtf8("Imprimir a 3ª via do extrato da comanda ?!"));
     }
     ASSERT_EQ(captura_->trabalhos.size(), 2u);
     const QByteArray dados = captura_->trabalhos[0].dados;

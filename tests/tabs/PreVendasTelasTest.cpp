@@ -595,6 +595,14 @@ TEST_P(PreSaleUtility, TheOpenListIsSearchedAndDeletingFreesTheCard)
     u.FormActivate();
     EXPECT_EQ(listados(u), (QList<qint64>{20, 21, 22}));
     EXPECT_EQ(u.edtprevendas->text(), "3");
+    // The identifiers as typed: the table's "Ç" mark is not shown.
+    QStringList identificadores;
+    const QAbstractItemModel* m = u.DBGridprevendas->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == "Identificador")
+            for (int r = 0; r < m->rowCount(); ++r)
+                identificadores << m->data(m->index(r, c)).toString();
+    EXPECT_EQ(identificadores, (QStringList{"1", "2", "77"}));
     EXPECT_EQ(u.edtconsumo->text(), "50,00");
     EXPECT_EQ(u.edttotal_marcado->text(), "0,00");
     const struct {

@@ -193,7 +193,7 @@ TEST_P(TabScreens, TheMapPicksFreeTablesAndAsksOrRefusesTheOthers)
     }
 }
 
-TEST_P(TabScreens, TheIdentificationFindsTheTabAndNeedsAWaiterFromThePicker)
+TEST_P(TabScreens, TheIdentificationFindsTheTabAndNeedsAWaiterTypedOrPicked)
 {
     mesa(8, 2);
     aba(10, "45", "8");
@@ -223,10 +223,11 @@ TEST_P(TabScreens, TheIdentificationFindsTheTabAndNeedsAWaiterFromThePicker)
 
     {
         DialogResponderScope d;
-        f.edtgarcom->setText("2"); // typed, not picked
-        f.btlancarClick();
-        EXPECT_EQ(textos(d), QStringList{"Falta informações para encerrar o pedido !"});
+        QTest::keyClicks(f.edtgarcom, "99"); // no user has that code
+        QTest::keyClick(f.edtgarcom, Qt::Key_Return);
+        EXPECT_EQ(textos(d), QStringList{"Código de usuário digitado inválido!"});
         EXPECT_EQ(f.result(), 0);
+        EXPECT_TRUE(f.edtgarcom->text().isEmpty());
     }
     {
         DialogResponderScope d([](DialogRequest& r) { escolheGarcom(r, 2); });
@@ -243,6 +244,16 @@ TEST_P(TabScreens, TheIdentificationFindsTheTabAndNeedsAWaiterFromThePicker)
     EXPECT_EQ(f.comanda.garcom, 2);
     EXPECT_DOUBLE_EQ(f.comanda.liquido.toDouble(), 42.5);
     EXPECT_EQ(f.comanda.terminal, "CAIXA01");
+
+    // The waiter typed by his code, as the pre-sale's employee is.
+    Tfrmidentificacomanda h;
+    h.FormActivate();
+    h.edtcomanda->setText("46");
+    QTest::keyClicks(h.edtgarcom, "2");
+    QTest::keyClick(h.edtgarcom, Qt::Key_Return);
+    EXPECT_EQ(h.result(), QDialog::Accepted);
+    EXPECT_EQ(h.comanda.garcom, 2);
+    EXPECT_EQ(h.comanda.nome_garcom, "JOAO");
 
     // A picker left with ESC chooses nobody; ESC on the form gives no tab.
     Tfrmidentificacomanda g;

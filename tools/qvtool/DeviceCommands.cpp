@@ -42,6 +42,11 @@ int PinPadAbecs(const Args& a, std::ostream& out, std::ostream& err)
                 tipos << QLatin1String(nome);
         out << "display=" << cap.DisplayGraphicRows << 'x' << cap.DisplayGraphicCols
             << " media=" << tipos.join(u',').toStdString() << '\n';
+        if (const QString sem = PinPadSemImagem(cap); !sem.isEmpty()) {
+            err << sem.toStdString() << '\n';
+            pinpad.SetEnabled(false);
+            return 1;
+        }
         const MidiaPinPad midia = ImagemParaPinPad(imagem, cap);
         pinpad.LoadMedia(QStringLiteral("logo_cabecalho.bmp"), midia.dados, midia.tipo);
         pinpad.DSI(QStringLiteral("logo_cabecalho.bmp"));

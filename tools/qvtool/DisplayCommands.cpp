@@ -69,6 +69,7 @@ const char* formatName(DisplayFormat f)
     case DisplayFormat::MoneyBlankIfEmpty: return "MoneyBlankIfEmpty";
     case DisplayFormat::Quantity: return "Quantity";
     case DisplayFormat::QuantityRounded5: return "QuantityRounded5";
+    case DisplayFormat::Price: return "Price";
     case DisplayFormat::FiveDecimals: return "FiveDecimals";
     case DisplayFormat::Text: return "Text";
     }

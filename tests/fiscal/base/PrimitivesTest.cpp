@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 using namespace qvfiscal;
 
@@ -41,6 +42,22 @@ TEST(CurrencyValue, FourDecimalsWithoutDrift)
     EXPECT_EQ(Currency::fromDouble(1.23456).raw(), 12346);
     EXPECT_EQ(Currency::fromDouble(-0.00005).raw(), 0); // tie goes to even
     EXPECT_DOUBLE_EQ(Currency::fromRaw(15).toDouble(), 0.0015);
+}
+
+// A failed comparison of amounts shows both as money, not as the object's
+// bytes.
+TEST(CurrencyValue, PrintedAsMoneyInTestMessages)
+{
+    const std::pair<Currency, const char*> casos[] = {
+        {Currency::fromRaw(306900), "30,69"},
+        {Currency::fromRaw(-15), "-0,0015"},
+        {Currency::fromRaw(93566), "9,3566"},
+        {Currency::fromRaw(50), "0,005"},
+        {Currency::fromInt(0), "0,00"},
+        {Currency::fromRaw(std::numeric_limits<std::int64_t>::min()), "-922337203685477,5808"},
+    };
+    for (const auto& [valor, esperado] : casos)
+        EXPECT_EQ(::testing::PrintToString(valor), esperado);
 }
 
 // A scaled whole number as the text of a field: the first place dropped

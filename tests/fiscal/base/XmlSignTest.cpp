@@ -347,6 +347,55 @@ TEST_F(XmlSign, ForgedPartsOfTheSignatureAreCaught)
     }
 }
 
+// The element checked is the one a reader takes: a document with a second
+// element of the signed name (the signed original moved into another
+// element beside a changed copy of the same Id) or a second signature beside
+// it is refused, whichever of them is genuine. What the check found intact
+// is told by its digest, the one an authority's protocol names.
+TEST_F(XmlSign, TheCheckedElementIsTheOnlyOneAndItsDigestIsTold)
+{
+    const std::string assinado = assinarNota(sampleNoteXml());
+    std::string msg;
+    ASSERT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+    const auto dv = assinado.find("<DigestValue>") + 13;
+    EXPECT_EQ(ssl.DigestAssinaturaVerificada(),
+              Base64Decode(assinado.substr(dv, assinado.find("</DigestValue>") - dv)));
+
+    const auto parte = [&assinado](const std::string& tag) {
+        const auto a = assinado.find("<" + tag);
+        return assinado.substr(a, assinado.find("</" + tag + ">", a) + tag.size() + 3 - a);
+    };
+    const std::string inf = parte("infNFe");
+    const std::string assinatura = parte("Signature");
+    std::string mudado = inf;
+    mudado.replace(mudado.find("<vNF>30.00</vNF>"), 16, "<vNF>3.00</vNF>");
+    const std::string cabeca = assinado.substr(0, assinado.find("<infNFe"));
+    const std::string outraAssinatura = parte("Signature").replace(assinatura.find("<DigestValue>") + 13, 4, "AAAA");
+    struct Row {
+        const char* name;
+        std::string xml;
+        std::string msg;
+    } rows[] = {
+        {"the signed infNFe wrapped before a changed one",
+         cabeca + "<Envelope>" + inf + "</Envelope>" + mudado + assinatura + "</NFe>",
+         "O documento tem mais de um elemento \"infNFe\": não se sabe qual deles a assinatura cobre"},
+        {"the signed infNFe inside the signature's Object",
+         cabeca + mudado + assinatura.substr(0, assinatura.size() - 12) + "<Object>" + inf + "</Object></Signature>"
+             + "</NFe>",
+         "O documento tem mais de um elemento \"infNFe\": não se sabe qual deles a assinatura cobre"},
+        {"two signatures, the genuine one first", cabeca + inf + assinatura + outraAssinatura + "</NFe>",
+         "O documento tem mais de uma assinatura (Signature) junto de \"infNFe\""},
+        {"two signatures, the genuine one last", cabeca + inf + outraAssinatura + assinatura + "</NFe>",
+         "O documento tem mais de uma assinatura (Signature) junto de \"infNFe\""},
+    };
+    for (const auto& r : rows) {
+        msg = "?";
+        EXPECT_FALSE(ssl.VerificarAssinatura(r.xml, msg, "infNFe")) << r.name;
+        EXPECT_EQ(msg, r.msg) << r.name;
+        EXPECT_TRUE(ssl.DigestAssinaturaVerificada().empty()) << r.name;
+    }
+}
+
 TEST_F(XmlSign, DocumentsThatCannotBeSignedOrChecked)
 {
     const std::string nota = sampleNoteXml(1);

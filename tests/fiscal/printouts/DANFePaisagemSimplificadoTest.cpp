@@ -6,6 +6,7 @@
 #include "fiscal/nfe/NFe.h"
 #include "fiscal/printouts/ImpressosFiscais.h"
 #include "fiscal/printouts/QvNFeDANFeRLPaisagem.h"
+#include "fiscal/printouts/QvNFeDANFeRLRetrato.h"
 #include "fiscal/printouts/QvNFeDANFeRLSimplificado.h"
 #include "fiscal/services/QvNFe.h"
 #include "tests/fiscal/printouts/NotaDANFe.h"
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 using namespace qvfiscal;
 using qvtest::Achar;
@@ -301,6 +304,86 @@ TEST_F(DANFeLayoutsTest, SimplificadoDuplicatasMostramTodasAsCelulas)
         // The band after the duplicates starts below the last row.
         EXPECT_GE(Achar(p, QStringLiteral("rllTributos"))->rect.top(), valor->rect.bottom());
     }
+}
+
+// Every tax the note charges is printed in the tax block of both A4 layouts:
+// the fund that goes with the substitution (part of the note's total), and
+// the destination's share of a sale to a consumer of another state with its
+// fund and the remittent's part (not part of it). The parts printed add up
+// to the total printed, and the cells stand side by side in their row.
+TEST_F(DANFeLayoutsTest, TodoImpostoCobradoImpressoESomandoOTotal)
+{
+    TICMSTot& t = nota.Total.ICMSTot;
+    const auto m = [](double v) { return Currency::fromDouble(v); };
+    t.vBC = m(1155);
+    t.vICMS = m(138.6);
+    t.vBCST = m(331.17);
+    t.vST = m(31.22);
+    t.vFCPST = m(6.62);
+    t.vFCPUFDest = m(23.1);
+    t.vICMSUFDest = m(69.3);
+    t.vTotTrib = m(4.5);
+    t.vProd = m(1033);
+    t.vFrete = m(50);
+    t.vDesc = m(12.45);
+    t.vIPI = m(105);
+    // 1.033,00 - 12,45 + 50,00 + 105,00 + 31,22 + 6,62.
+    t.vNF = m(1213.39);
+    const auto numero = [](const QString& texto) {
+        return QString(texto).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    const std::pair<const char*, std::function<qvreport::PageDocument()>> formas[] = {
+        {"retrato", [this] { return Preparar<TfrlDANFeRLRetrato>(); }}, {"paisagem", [this] { return Paisagem(); }}};
+    for (const auto& [nome, preparar] : formas) {
+        SCOPED_TRACE(nome);
+        const qvreport::PageDocument doc = preparar();
+        const qvreport::Page& p = doc.pages.front();
+        EXPECT_EQ(TextoDe(p, QStringLiteral("rllValorFCPST")), QStringLiteral("6,62"));
+        EXPECT_EQ(TextoDe(p, QStringLiteral("rllValorFCPUFDest")), QStringLiteral("23,10"));
+        EXPECT_EQ(TextoDe(p, QStringLiteral("rllValorICMSUFDest")), QStringLiteral("69,30"));
+        EXPECT_EQ(TextoDe(p, QStringLiteral("rllValorICMSUFRemet")), QStringLiteral("0,00"));
+        EXPECT_EQ(TextoDe(p, QStringLiteral("rllValorTributos")), QStringLiteral("4,50"));
+        double partes = numero(TextoDe(p, QStringLiteral("rllTotalProdutos")));
+        for (const char* parte :
+             {"rllValorFrete", "rllValorSeguro", "rllAcessorias", "rllValorIPI", "rllValorICMSST", "rllValorFCPST"})
+            partes += numero(TextoDe(p, QLatin1String(parte)));
+        partes -= numero(TextoDe(p, QStringLiteral("rllDescontos")));
+        EXPECT_NEAR(partes, numero(TextoDe(p, QStringLiteral("rllTotalNF"))), 0.001);
+        EXPECT_EQ(TextoDe(p, QStringLiteral("rllTotalNF")), QStringLiteral("1.213,39"));
+        // Each row's cells in order, none over the next, all left of the
+        // products' and the note's totals.
+        const qreal totais = Achar(p, QStringLiteral("rllTotalProdutos"))->rect.left();
+        for (const QStringList& linha :
+             {QStringList{"ValorICMSST", "ValorFCPST", "ValorICMSUFRemet", "ValorFCPUFDest", "ValorTributos"},
+              QStringList{"ValorFrete", "ValorSeguro", "Descontos", "Acessorias", "ValorIPI", "ValorICMSUFDest"}}) {
+            for (int i = 0; i < linha.size(); ++i) {
+                const qvreport::PageItem* legenda = Achar(p, QStringLiteral("rllLeg") + linha[i]);
+                const qvreport::PageItem* valor = Achar(p, QStringLiteral("rll") + linha[i]);
+                ASSERT_TRUE(legenda && valor) << linha[i].toStdString();
+                EXPECT_LE(valor->rect.right(), totais) << linha[i].toStdString();
+                if (i + 1 < linha.size()) {
+                    const qvreport::PageItem* proximo = Achar(p, QStringLiteral("rllLeg") + linha[i + 1]);
+                    EXPECT_LE(legenda->rect.right(), proximo->rect.left()) << linha[i].toStdString();
+                    EXPECT_LE(valor->rect.right(), proximo->rect.left()) << linha[i].toStdString();
+                }
+            }
+        }
+    }
+
+    // The PDF kept for the pictures when asked for.
+    if (qEnvironmentVariableIsSet("QV_DANFE_PDF_DIR")) {
+        Pdf("danfe-retrato-impostos.pdf");
+        danfe.SetTipoDANFE(tiPaisagem);
+        Pdf("danfe-paisagem-impostos.pdf");
+        danfe.SetTipoDANFE(tiRetrato);
+    }
+
+    // A note without them prints the designed cells only.
+    t.vFCPST = t.vFCPUFDest = t.vICMSUFDest = Currency{};
+    const qvreport::Page p = Preparar<TfrlDANFeRLRetrato>().pages.front();
+    for (const char* c : {"rllValorFCPST", "rllValorFCPUFDest", "rllValorICMSUFDest", "rllValorICMSUFRemet"})
+        EXPECT_FALSE(Achar(p, QLatin1String(c))) << c;
+    EXPECT_EQ(Achar(p, QStringLiteral("rllLegValorTributos"))->rect.left(), 463);
 }
 
 TEST_F(DANFeLayoutsTest, PdfsDaPaisagemEDoSimplificado)

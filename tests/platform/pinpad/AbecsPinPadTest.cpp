@@ -1,15 +1,19 @@
 // The ABECS pin pad layer against the published standard: its packets and
 // answers byte for byte against the reference vectors, and its exchanges
 // with a stand-in pin pad written from the same text (retries, corrupted
-// answers, stuffed answers, error statuses, silence, media).
+// answers, stuffed answers, error statuses, silence, media); the pin pad on
+// its own thread against the stand-in paced to the line's 19,200 bit/s.
 #include "platform/pinpad/AbecsPinPad.h"
+#include "platform/pinpad/PinPadWorker.h"
 #include "tests/support/StandInPinPad.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QSerialPort>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +22,10 @@ namespace {
 namespace abecs = qvpinpad::abecs;
 using qvpinpad::AbecsPinPad;
 using qvpinpad::PinPadError;
+using qvpinpad::PinPadInterrompido;
 using qvpinpad::PinPadRecusa;
 using qvpinpad::PinPadTimeout;
+using qvpinpad::PinPadWorker;
 using qvpinpad::TipoMidia;
 using qvtest::StandInPinPad;
 
@@ -624,6 +630,77 @@ TEST(AbecsPinPad, MediaAreLoadedListedShownAndDeletedUnderTheirPinPadNames)
     } catch (const PinPadError& e) {
         EXPECT_STREQ(e.what(), "Nome de mídia inválido: _._");
     }
+}
+
+// A media file's name by its content: the standard's MLI example (3,334
+// bytes, CRC-16 F211h) is "L" F211 D06 (3,334 = D06h); one byte more or a
+// byte changed is another name.
+TEST(AbecsPinPad, AMediaNameSaysWhatTheFileHolds)
+{
+    const QByteArray exemplo = ArquivoComCrc(3334, 0xF211);
+    ASSERT_EQ(StandInPinPad::crc16(exemplo), 0xF211);
+    EXPECT_EQ(qvpinpad::NomeDeMidiaPeloConteudo('L', exemplo), "LF211D06");
+    EXPECT_EQ(qvpinpad::NomeDeMidiaPeloConteudo('L', kPng69), "L953C045") << "CRC 953Ch, 69 bytes";
+    QByteArray outro = exemplo;
+    outro[0] = static_cast<char>(outro[0] ^ 1);
+    EXPECT_NE(qvpinpad::NomeDeMidiaPeloConteudo('L', outro), "LF211D06");
+    EXPECT_NE(qvpinpad::NomeDeMidiaPeloConteudo('L', exemplo + '\0'), "LF211D06");
+}
+
+// The pin pad on its own thread, on the stand-in paced to 19,200 bit/s: a
+// load queued returns at once (the stand-in, on this thread, has not even
+// read a byte), runs while this thread goes on, stops between two pieces
+// when asked, and the next command finds the link in step.
+TEST(AbecsPinPad, ALoadOnItsThreadNeverHoldsTheCallerAndStopsWhenAsked)
+{
+    StandInPinPad standIn;
+    standIn.bitsPorSegundo = 19200;
+    PinPadWorker pinpad(qvpinpad::CriarPinPadAbecs());
+    pinpad.Configuracao.Port = standIn.porta();
+    pinpad.SetEnabled(true);
+    ASSERT_TRUE(pinpad.IsEnabled());
+    const QByteArray png = Png(60); // some 10 KB: over five seconds on the line
+    ASSERT_GT(png.size(), 8 * AbecsPinPad::kBytesPorPedaco * AbecsPinPad::kPedacosPorMLR);
+    bool fim = false;
+    std::exception_ptr erro;
+    pinpad.Enfileirar([&png](qvpinpad::PinPad& p) { p.LoadMedia("foto", png, TipoMidia::PNG); },
+                      [&](std::exception_ptr e) {
+                          fim = true;
+                          erro = std::move(e);
+                      },
+                      true);
+    EXPECT_FALSE(standIn.nomesDosComandos().contains("MLI"));
+    QElapsedTimer limite;
+    limite.start();
+    while (standIn.nomesDosComandos().count("MLR") < 2 && limite.elapsed() < 30000) {
+        QEventLoop espera;
+        QTimer::singleShot(5, &espera, &QEventLoop::quit);
+        espera.exec();
+    }
+    ASSERT_EQ(standIn.nomesDosComandos().count("MLR"), 2);
+    EXPECT_FALSE(fim);
+    pinpad.InterromperCargas();
+    pinpad.Aguardar();
+    ASSERT_TRUE(fim);
+    EXPECT_THROW(std::rethrow_exception(erro), PinPadInterrompido);
+    EXPECT_LT(standIn.nomesDosComandos().count("MLR"), 5);
+    EXPECT_FALSE(standIn.nomesDosComandos().contains("MLE"));
+    EXPECT_TRUE(pinpad.LMF().isEmpty());
+    // The link is in step: a whole load of the reference's small file.
+    pinpad.LoadMedia("logo_cabecalho.bmp", kPng69, TipoMidia::PNG);
+    EXPECT_EQ(standIn.midia("LOGOCABE"), kPng69);
+    // A task still queued when the loads give way does not run.
+    bool segundaRodou = false;
+    std::exception_ptr segunda;
+    pinpad.Enfileirar([&png](qvpinpad::PinPad& p) { p.LoadMedia("foto", png, TipoMidia::PNG); }, {}, true);
+    pinpad.Enfileirar([&](qvpinpad::PinPad&) { segundaRodou = true; }, [&](std::exception_ptr e) { segunda = e; },
+                      true);
+    pinpad.InterromperCargas();
+    pinpad.Aguardar();
+    EXPECT_FALSE(segundaRodou);
+    EXPECT_THROW(std::rethrow_exception(segunda), PinPadInterrompido);
+    pinpad.SetEnabled(false);
+    EXPECT_FALSE(standIn.sessaoAberta);
 }
 
 TEST(AbecsPinPad, ATextOnlyDisplayHasNoGraphicSizeNorMedia)

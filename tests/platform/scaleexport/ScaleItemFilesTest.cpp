@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,34 @@ TEST(ScaleItemFiles, EachLayoutsFieldsAtTheirColumns)
               {38, 5, "00000"},
               {43, 1, "D"}});
     Conferir(LeiauteBalanca::UranoProdutos, banana, 43, {{8, 1, "0"}, {29, 9, "000000,01"}});
+}
+
+// Prices that binary floating point does not hold exactly (16,90 is
+// 16.899999…, 0,29 is 0.28999…) go in as their cents, in every layout's
+// price field: whole cents zero-filled, Urano's with a comma.
+TEST(ScaleItemFiles, PricesNotExactInBinaryToTheCent)
+{
+    const struct {
+        LeiauteBalanca leiaute;
+        int primeira;
+        int largura;
+        const char* de1690;
+        const char* de029;
+    } casos[] = {
+        {LeiauteBalanca::FilizolaCadtxt, 30, 7, "0001690", "0000029"},
+        {LeiauteBalanca::ToledoTxitens, 12, 6, "001690", "000029"},
+        {LeiauteBalanca::ToledoItensmgv, 10, 6, "001690", "000029"},
+        {LeiauteBalanca::ToledoItensmgvFixo, 10, 6, "001690", "000029"},
+        {LeiauteBalanca::UranoProdutos, 29, 9, "000016,90", "000000,29"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.leiaute));
+        for (const auto& [preco, campo] : {std::pair{16.90, c.de1690}, std::pair{0.29, c.de029}}) {
+            const RegistroBalanca r = Registro(c.leiaute, Item(21, "BANANA PRATA", true, preco, 5));
+            ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+            EXPECT_EQ(Coluna(r.linha, c.primeira, c.largura), campo) << preco;
+        }
+    }
 }
 
 TEST(ScaleItemFiles, DescriptionsAsTheScalesPrintThem)
