@@ -47,9 +47,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAIN_DOCS = ["README.md", "docs/FEATURES.md", "docs/ARCHITECTURE.md"]
 # Paths a document names that the tree does not hold on purpose: written by a
 # script or at run time.
-WRITTEN_LATER = {
-    "data/icp-brasil/cadeia-icp-brasil.pem",  # scripts/fetch-icp-brasil-chain.sh
-}
+WRITTEN_LATER: set = set()
 LIBRARY_TABLE = "## Rooms"
 SOURCE_EXTENSIONS = (".h", ".cpp", ".py", ".sh", ".cmake", ".qss")
 # CamelCase or T-shaped names in the documents that are not ours: libraries,
