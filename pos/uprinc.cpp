@@ -1135,10 +1135,10 @@ void Tfrmprinc::mostrarGradeVenda()
     if (modeloVenda_)
         return;
     DataSet& venda = tblvenda();
-    rotularGradeVenda();
+    rotularGradeVenda(venda);
     // Connected before the model is made: a reading that gives the table
     // new fields has them named and hidden before the grid takes its columns.
-    connect(&venda, &DataSet::rowsReset, this, &Tfrmprinc::rotularGradeVenda);
+    connect(&venda, &DataSet::rowsReset, this, [this, &venda] { rotularGradeVenda(venda); });
     modeloVenda_ = new DataSetModel(&venda, this);
     dbgridprod->setModel(modeloVenda_);
     modeloVenda_->followSelection(dbgridprod->selectionModel());
@@ -1150,9 +1150,8 @@ void Tfrmprinc::mostrarGradeVenda()
     aplicarLayoutsGrades();
 }
 
-void Tfrmprinc::rotularGradeVenda()
+void Tfrmprinc::rotularGradeVenda(DataSet& venda)
 {
-    DataSet& venda = tblvenda();
     if (!venda.Active() || venda.FieldsVersion() == camposRotulados_)
         return;
     camposRotulados_ = venda.FieldsVersion();

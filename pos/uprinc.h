@@ -27,6 +27,7 @@ class QScrollArea;
 class QTableView;
 class QTimer;
 class QToolButton;
+class DataSet;
 class DataSetModel;
 
 // Where each component of the sales screen stands on a screen of a given
@@ -231,8 +232,9 @@ private:
     // one the operator chose.
     void naLinhaDaGrade(const QModelIndex& linha = QModelIndex());
     // The items grid's fields named and shown as the operator reads them,
-    // again whenever the table's fields are made anew.
-    void rotularGradeVenda();
+    // again whenever the table's fields are made anew. The table is the one
+    // given: it is also named while the data module closes it at the end.
+    void rotularGradeVenda(DataSet& venda);
     void aplicarLayoutsGrades();
     void salvarLayoutsGrades();
 

@@ -11,6 +11,11 @@
 // A failure names the first figure that does not agree.
 #include "app/ProgramStartup.h"
 #include "cash/FigurasTurno.h"
+#include "cash/PosicaoEstoque.h"
+#include "cash/ProdutosPeriodo.h"
+#include "cash/ui/AbaMovimentosTurno.h"
+#include "cash/ui/AbasTurno.h"
+#include "cash/ui/uresumocaixa.h"
 #include "cash/ui/ucontagem.h"
 #include "cash/ui/uturno.h"
 #include "fiscal/base/DFeSSL.h"
@@ -406,6 +411,41 @@ protected:
         });
         janela_->findChild<QAbstractButton*>(QStringLiteral("btfechar_nfe"))->click();
         return vistos;
+    }
+    // Every window of a document's road answered as a cashier answers it:
+    // ENTER, the consumer's document and the operation picker included; the
+    // payment screen takes `pago` in cash, the NF-e editor transmits once its
+    // billing page was read ("billed|left to bill"). The windows and their
+    // first texts are noted.
+    static DialogResponder comEnter(QStringList& vistos, const QString& pago, QString* faturado = nullptr)
+    {
+        return [&vistos, pago, faturado](DialogRequest& r) {
+            vistos << r.name + u':' + r.texts.value(0);
+            if (auto* f = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
+                f->edtpgto->setText(pago);
+                f->TeclaPgto(Qt::Key_D, QStringLiteral("d"));
+            } else if (auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data())) {
+                e->pgnf->setCurrentWidget(e->tbspgto);
+                if (faturado)
+                    *faturado = e->edtfaturado->text().trimmed() + u'|' + e->edtsaldofat->text().trimmed();
+                e->bttransmitirClick();
+            } else if (r.name == QLatin1String("Tfrmcpfcupom")) {
+                QTest::keyClick(r.dialog->findChild<QLineEdit*>(QStringLiteral("edtcpf")), Qt::Key_Return);
+            } else if (r.name == QLatin1String("Tfrmbuscaoperacao")) {
+                QTest::keyClick(r.dialog->findChild<QTableView*>(), Qt::Key_Return);
+            } else if (r.dialog) {
+                QTest::keyClick(r.dialog, Qt::Key_Return);
+            }
+        };
+    }
+    // The texts of the alerts among the windows `vistos` noted.
+    static QStringList alertas(const QStringList& vistos)
+    {
+        QStringList out;
+        for (const QString& v : vistos)
+            if (v.startsWith(QLatin1String("Tfrmalerta")))
+                out << v.section(u':', 1);
+        return out;
     }
     static double estoque(int codigo)
     {
@@ -898,6 +938,179 @@ TEST_P(DiaDeLoja, TheNFeButtonsSaleIsOneDocumentPaidAsTheSaleWas)
         EXPECT_TRUE(xml.contains(QLatin1String(parte))) << parte << "\n" << xml.toStdString();
     EXPECT_DOUBLE_EQ(estoque(L::kArroz), arroz - 2);
     EXPECT_DOUBLE_EQ(estoque(L::kRefrigerante), refrigerante - 1);
+}
+
+// Every road from the sales window into a fiscal document, on the
+// demonstration shop's fiscal terminal (every sale finished gets its NFC-e),
+// answered with ENTER wherever the program asks, the consumer's document
+// included. A sale to the company of two rice at 27,90 and a soda at 9,99
+// (55,80 + 9,99 = 65,79) paid with 70,00 in cash, sent by the "NF-e" button:
+// its NF-e is its only document (no NFC-e, no NFC-e number taken, the
+// consumer's document never asked) and tells the cash paid: the payments
+// less the change stated make the note's total, and a change stated is the
+// 4,21 of the 70,00. "Emitir NFC-e" afterwards (also with the terminal
+// issuing on request only), CTRL+N with nothing on the screen and the
+// reports screen's NFC-e and NF-e of that sale issue nothing. A water at
+// 2,50 finished with F5 gets its NFC-e, and neither the reports screen's
+// NF-e nor the "NF-e" button on the empty screen gives it a second one. The
+// goods leave the stock once; the products list and the stock position
+// count each unit once, under the document it went out with.
+TEST_P(DiaDeLoja, EveryRoadOfTheSalesWindowGivesASaleOneDocument)
+{
+    Database& b = dm().dbdados;
+    Database& local = dm().dblocal;
+    const int turno = janela_->Terminal_numero_do_turno;
+    const double arroz = estoque(L::kArroz), refrigerante = estoque(L::kRefrigerante), agua = estoque(L::kAgua);
+    const int nfce = b.SelectValue("select numero_nfce from sistema").toInt();
+    const auto contar = [&b](const char* sql) { return b.SelectValue(QString::fromLatin1(sql)).toInt(); };
+    const auto clicar = [this](const char* botao) {
+        janela_->findChild<QAbstractButton*>(QString::fromLatin1(botao))->click();
+    };
+    // F11, key 4 of the menu, the shift, the sale in "Relação de movimentos"
+    // and one of its buttons: the alerts read.
+    const auto naRelacao = [&](int venda, QPushButton* AbaMovimentosTurno::*botao) {
+        QStringList vistos;
+        const DialogResponder enter = comEnter(vistos, QString());
+        DialogResponderScope d([&](DialogRequest& r) {
+            if (auto* menu = qobject_cast<Tfrmutil*>(r.dialog.data())) {
+                menu->tecla(Qt::Key_4, QStringLiteral("4"));
+            } else if (auto* t = qobject_cast<Tfrmresumocaixa*>(r.dialog.data())) {
+                t->pgccaixa->setCurrentWidget(t->turnos);
+                EXPECT_TRUE(tblpdvRelatorios().Locate(QStringLiteral("numero"), turno));
+                t->pgccaixa->setCurrentWidget(t->movimentos);
+                if (tblcupomRelatorios().Locate(QStringLiteral("numero"), venda))
+                    (t->movimentos->*botao)->click();
+                else
+                    vistos << QStringLiteral("Tfrmalerta:venda não listada");
+                t->Fechar();
+            } else {
+                enter(r);
+            }
+        });
+        janela_->edtrefKeyDown(Qt::Key_F11);
+        return alertas(vistos);
+    };
+
+    escolherCliente("PADARIA");
+    digitar(QStringLiteral("2*") + L::barra(L::kArroz));
+    digitar(L::barra(L::kRefrigerante));
+    QStringList vistos;
+    QString faturado;
+    {
+        DialogResponderScope d(comEnter(vistos, QStringLiteral("70,00"), &faturado));
+        clicar("btfechar_nfe");
+    }
+    const std::string dialogos = vistos.join(u'\n').toStdString();
+    ASSERT_EQ(contar("select count(*) from cupom"), 1) << dialogos;
+    const int venda = b.SelectValue("select numero from cupom").toInt();
+    EXPECT_DOUBLE_EQ(b.SelectValue("select total from cupom").toDouble(), 65.79);
+    EXPECT_FALSE(vistos.join(u'\n').contains(QLatin1String("Tfrmcpfcupom"))) << dialogos;
+    EXPECT_EQ(contar("select count(*) from nfce"), 0) << dialogos;
+    EXPECT_EQ(contar("select numero_nfce from sistema"), nfce);
+    EXPECT_EQ(faturado, "65,79|0,00");
+    const RowSet nota = b.Select("select enviada,Arquivo_XML_Enviado from nfe where cupom=?", {venda});
+    ASSERT_EQ(nota.rows.size(), 1u);
+    ASSERT_TRUE(nota.rows[0].value(0).toBool()) << dialogos;
+    const QString xml = LeTextoServidor(PastaXMLNFe(), nota.rows[0].value(1).toString());
+    EXPECT_TRUE(xml.contains(QLatin1String("<vNF>65.79</vNF>"))) << xml.toStdString();
+    static const QRegularExpression detPag(
+        QStringLiteral("<detPag>(?:<indPag>([0-9])</indPag>)?<tPag>([0-9]+)</tPag>.*?<vPag>([0-9.]+)</vPag>"));
+    static const QRegularExpression vTroco(QStringLiteral("<vTroco>([0-9.]+)</vTroco>"));
+    mes::Centavos pago = 0;
+    int formas = 0;
+    for (auto m = detPag.globalMatch(xml); m.hasNext(); ++formas) {
+        const QRegularExpressionMatch p = m.next();
+        EXPECT_EQ(p.captured(1), QStringLiteral("0")) << "paid at once";
+        EXPECT_EQ(p.captured(2), QStringLiteral("01")) << "cash";
+        pago += centavos(p.captured(3).toDouble());
+    }
+    const QRegularExpressionMatch t = vTroco.match(xml);
+    const mes::Centavos troco = t.hasMatch() ? centavos(t.captured(1).toDouble()) : 0;
+    EXPECT_GE(formas, 1) << xml.toStdString();
+    EXPECT_EQ(pago - troco, 6579) << xml.toStdString();
+    EXPECT_TRUE(troco == 0 || (pago == 7000 && troco == 421)) << xml.toStdString();
+
+    // "Emitir NFC-e" on the fiscal terminal and on one that issues on
+    // request; CTRL+N with the screen empty.
+    const struct {
+        int modo;
+        const char* recusa;
+    } emitir[] = {{0, "Sistema em modo exclusivo NFCE. Operação não disponível !"},
+                  {1, "Esta venda já tem NFe. A NFCe não pode ser emitida !"}};
+    for (const auto& e : emitir) {
+        PathSettings(local).set(PathField::NFCE_Fiscal_NaoFiscal, e.modo);
+        vistos.clear();
+        {
+            DialogResponderScope d(comEnter(vistos, QString()));
+            clicar("btnfce");
+        }
+        EXPECT_EQ(alertas(vistos), QStringList{QString::fromUtf8(e.recusa)}) << e.modo;
+    }
+    PathSettings(local).set(PathField::NFCE_Fiscal_NaoFiscal, 0);
+    vistos.clear();
+    {
+        DialogResponderScope d(comEnter(vistos, QStringLiteral("70,00")));
+        janela_->edtrefKeyDown(Qt::Key_F4);
+    }
+    EXPECT_EQ(contar("select count(*) from nfce"), 0) << vistos.join(u'\n').toStdString();
+    // The reports screen's NFC-e and NF-e of the sale.
+    EXPECT_EQ(naRelacao(venda, &AbaMovimentosTurno::btemitirnfce),
+              QStringList{QStringLiteral("Esta venda já tem NFe. A NFCe não pode ser emitida !")});
+    EXPECT_EQ(naRelacao(venda, &AbaMovimentosTurno::btemitirnfe),
+              (QStringList{QStringLiteral("Emitir a NFe desta venda ?!"),
+                           QStringLiteral("Esta nota já foi emitida ou inutilizada !")}));
+    EXPECT_EQ(contar("select count(*) from nfce"), 0);
+    EXPECT_EQ(contar("select count(*) from nfe"), 1);
+
+    // A water finished with F5: its NFC-e, then no NF-e for it.
+    digitar(L::barra(L::kAgua));
+    vistos.clear();
+    {
+        DialogResponderScope d(comEnter(vistos, QStringLiteral("10,00")));
+        janela_->edtrefKeyDown(Qt::Key_F5);
+    }
+    ASSERT_EQ(contar("select count(*) from cupom"), 2) << vistos.join(u'\n').toStdString();
+    const int comNFCe = janela_->numero_da_ultima_venda;
+    EXPECT_TRUE(vistos.join(u'\n').contains(QLatin1String("Tfrmcpfcupom"))) << "the consumer's document asked";
+    EXPECT_EQ(
+        b.SelectValue("select count(*) from nfce where NFCe_Transmitida=true and NFCE_Numero_da_Venda=?", {comNFCe})
+            .toInt(),
+        1)
+        << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(naRelacao(comNFCe, &AbaMovimentosTurno::btemitirnfe),
+              (QStringList{QStringLiteral("Emitir a NFe desta venda ?!"),
+                           QStringLiteral("Esta venda já tem NFCe emitida !")}));
+    vistos.clear();
+    {
+        DialogResponderScope d(comEnter(vistos, QStringLiteral("10,00")));
+        clicar("btfechar_nfe");
+    }
+    EXPECT_EQ(contar("select count(*) from cupom"), 2) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(contar("select count(*) from nfe"), 1);
+    EXPECT_EQ(contar("select count(*) from nfce"), 1);
+
+    // Each unit out once: the stock, the products list (with the document
+    // it went out with) and the stock position's exits.
+    EXPECT_DOUBLE_EQ(estoque(L::kArroz), arroz - 2);
+    EXPECT_DOUBLE_EQ(estoque(L::kRefrigerante), refrigerante - 1);
+    EXPECT_DOUBLE_EQ(estoque(L::kAgua), agua - 1);
+    FiltroProdutos fp;
+    fp.inicio = fp.fim = Clock::today();
+    ProcessarProdutos(b, local, fp);
+    ProcessarPosicaoEstoque(b, local);
+    const struct {
+        int codigo;
+        double qtde, nfce, nfe;
+    } contados[] = {{L::kArroz, 2, 0, 2}, {L::kRefrigerante, 1, 0, 1}, {L::kAgua, 1, 1, 0}};
+    for (const auto& c : contados) {
+        SCOPED_TRACE(c.codigo);
+        const RowSet p = local.Select("select qtde,qtde_nfce,qtde_nfe from movprod1 where codigo=?", {c.codigo});
+        ASSERT_EQ(p.rows.size(), 1u);
+        EXPECT_DOUBLE_EQ(p.rows[0].value(0).toDouble(), c.qtde);
+        EXPECT_DOUBLE_EQ(p.rows[0].value(1).toDouble(), c.nfce);
+        EXPECT_DOUBLE_EQ(p.rows[0].value(2).toDouble(), c.nfe);
+        EXPECT_DOUBLE_EQ(local.SelectValue("select vendas from estoque where codigo=?", {c.codigo}).toDouble(), c.qtde);
+    }
 }
 
 // The company brings back one rice and the soda of that NF-e: from the

@@ -21,6 +21,8 @@
 #include "nfce/ExportacaoContabilidade.h"
 #include "nfce/TabelaNFCe.h"
 #include "nfce/ugerenciadornfce.h"
+#include "nfe55/TabelasNFe.h"
+#include "nfe55/ui/uedtnfe.h"
 #include "payments/upgto.h"
 #include "platform/rawspool/RawSpooler.h"
 #include "pos/uid.h"
@@ -48,10 +50,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -126,11 +130,63 @@ protected:
         ASSERT_TRUE(startup_->createForms());
     }
     Tfrmprinc& janela() { return *frmprinc(); }
+    void lojaQueEmite()
+    {
+        // A shop in Amazonas that issues its notes: the stand-in authority on
+        // 127.0.0.1, its services list and CA in the program folder, the shop's
+        // certificate; the receipt printer's jobs kept.
+        qvtest::FakeSefazOptions opcoes;
+        opcoes.tls.clientCaPem = ac().certificate().certificatePem();
+        opcoes.signerCaPem = opcoes.tls.clientCaPem;
+        sefaz_ = std::make_unique<qvtest::FakeSefaz>(opcoes);
+        autorizadora_ = qvtest::addAuthorizationServices(*sefaz_, opcoes.signerCaPem);
+        qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz_->servicesIni());
+        qvtest::writeFile(pasta_ / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
+        const qvtest::TestCertificate loja =
+            ac().issue(qvtest::icpBrasilCompany("LOJA DO NORTE LTDA", "11222333000181"));
+        qvtest::writeFile(pasta_ / "loja.pfx", loja.pkcs12(""));
+        impressora_ = std::make_shared<qvrawspool::CaptureSpooler>();
+        impressora_->conhecidas = {QStringLiteral("recibos")};
+        spooler_ = std::make_unique<qvrawspool::SpoolerScope>(impressora_);
+
+        // The first activation of the sales window (the defaults, the shift).
+        {
+            DialogResponderScope dialogos(responder({QString::fromUtf8("Um turno foi aberto para operação !")}));
+            janela().FormActivate();
+            ASSERT_FALSE(programExitRequested());
+        }
+        // What the shop types on the settings window and the product it sells.
+        Database& banco = dm().dbdados;
+        banco.Exec("update sistema set cnpj='11.222.333/0001-81',ie='041522184',razao='LOJA DO NORTE LTDA',"
+                   "fantasia='LOJA DO NORTE',endereco='AV EDUARDO RIBEIRO',nro='520',bairro='CENTRO',cidade='MANAUS',"
+                   "uf='AM',cep='69010-001',telefone='9233334444'");
+        ConfignfSettings confignf(banco);
+        confignf.setValue("serie", ProgramFolder::file("loja.pfx"));
+        confignf.setValue("senha", QString());
+        confignf.setValue("operacao", 0);
+        confignf.setValue("NFCE_Serie", 1);
+        confignf.setValue("nfce_id_token", "000001");
+        confignf.setValue("nfce_token", SecretStore::protect("0123456789ABCDEF0123456789ABCDEF", SecretKey::Shop));
+        banco.Exec("insert into produtos (codigo,ref,descricao,un,venda,ncm,barra,origem) values "
+                   "(1,'ARROZ5','ARROZ TIPO 1 5KG','UN',25,'10063021','7891000100103',0)");
+        PathSettings path(dm().dblocal);
+        path.set(PathField::NFCE_Fiscal_NaoFiscal, 0);
+        path.set(PathField::NFCE_danfce_modelo, 2);
+        path.set(PathField::nfce_porta_40, QStringLiteral("recibos"));
+        path.set(PathField::INTERNET_Teste_Host, QStringLiteral("127.0.0.1"));
+        path.set(PathField::INTERNET_Teste_Porta, sefaz_->port());
+        path.set(PathField::SERVICOS_Nao_Enviar_XML_NFCe, true);
+        DefineHost_qvd_ws(QString());
+    }
 
     qvtest::TestProgramFolder pasta_;
     std::unique_ptr<qvtest::ScratchPostgresDatabase> banco_;
     std::unique_ptr<qvtest::FakeFileServer> arquivos_;
     std::unique_ptr<ProgramStartup> startup_;
+    std::unique_ptr<qvtest::FakeSefaz> sefaz_;
+    std::shared_ptr<qvtest::FakeAutorizadora> autorizadora_;
+    std::shared_ptr<qvrawspool::CaptureSpooler> impressora_;
+    std::unique_ptr<qvrawspool::SpoolerScope> spooler_;
 };
 
 // The first start (or the first on the server) fills the municipality table
@@ -150,49 +206,8 @@ TEST_P(PrimeiraPartida, TheFirstStartKnowsEveryMunicipality)
 
 TEST_P(PrimeiraPartida, ASaleFinishedWithF5KeepsItsNoteFilesWhereTheRowNamesThem)
 {
-    // The stand-in authority on 127.0.0.1, its services list and CA in the
-    // program folder, the shop's certificate; the receipt printer's jobs kept.
-    qvtest::FakeSefazOptions opcoes;
-    opcoes.tls.clientCaPem = ac().certificate().certificatePem();
-    opcoes.signerCaPem = opcoes.tls.clientCaPem;
-    qvtest::FakeSefaz sefaz(opcoes);
-    auto autorizadora = qvtest::addAuthorizationServices(sefaz, opcoes.signerCaPem);
-    qvtest::writeFile(pasta_ / "QvNFeServicos.ini", sefaz.servicesIni());
-    qvtest::writeFile(pasta_ / "CA_Servidores.pem", qvtest::TlsTestCertificates::shared().caPem);
-    const qvtest::TestCertificate loja = ac().issue(qvtest::icpBrasilCompany("LOJA DO NORTE LTDA", "11222333000181"));
-    qvtest::writeFile(pasta_ / "loja.pfx", loja.pkcs12(""));
-    auto impressora = std::make_shared<qvrawspool::CaptureSpooler>();
-    impressora->conhecidas = {QStringLiteral("recibos")};
-    qvrawspool::SpoolerScope spooler(impressora);
-
-    // The first activation of the sales window (the defaults, the shift).
-    {
-        DialogResponderScope dialogos(responder({QString::fromUtf8("Um turno foi aberto para operação !")}));
-        janela().FormActivate();
-        ASSERT_FALSE(programExitRequested());
-    }
-    // What the shop types on the settings window and the product it sells.
+    ASSERT_NO_FATAL_FAILURE(lojaQueEmite());
     Database& banco = dm().dbdados;
-    banco.Exec("update sistema set cnpj='11.222.333/0001-81',ie='041522184',razao='LOJA DO NORTE LTDA',"
-               "fantasia='LOJA DO NORTE',endereco='AV EDUARDO RIBEIRO',nro='520',bairro='CENTRO',cidade='MANAUS',"
-               "uf='AM',cep='69010-001',telefone='9233334444'");
-    ConfignfSettings confignf(banco);
-    confignf.setValue("serie", ProgramFolder::file("loja.pfx"));
-    confignf.setValue("senha", QString());
-    confignf.setValue("operacao", 0);
-    confignf.setValue("NFCE_Serie", 1);
-    confignf.setValue("nfce_id_token", "000001");
-    confignf.setValue("nfce_token", SecretStore::protect("0123456789ABCDEF0123456789ABCDEF", SecretKey::Shop));
-    banco.Exec("insert into produtos (codigo,ref,descricao,un,venda,ncm,barra,origem) values "
-               "(1,'ARROZ5','ARROZ TIPO 1 5KG','UN',25,'10063021','7891000100103',0)");
-    PathSettings path(dm().dblocal);
-    path.set(PathField::NFCE_Fiscal_NaoFiscal, 0);
-    path.set(PathField::NFCE_danfce_modelo, 2);
-    path.set(PathField::nfce_porta_40, QStringLiteral("recibos"));
-    path.set(PathField::INTERNET_Teste_Host, QStringLiteral("127.0.0.1"));
-    path.set(PathField::INTERNET_Teste_Porta, sefaz.port());
-    path.set(PathField::SERVICOS_Nao_Enviar_XML_NFCe, true);
-    DefineHost_qvd_ws(QString());
 
     // Two items by barcode, then F5 through the payment screen.
     Tfrmprinc& f = janela();
@@ -224,7 +239,7 @@ TEST_P(PrimeiraPartida, ASaleFinishedWithF5KeepsItsNoteFilesWhereTheRowNamesThem
     EXPECT_TRUE(banco.SelectValue("select tem_nfce from cupom").toBool());
 
     // The NFC-e manager reprints it from its file.
-    impressora->trabalhos.clear();
+    impressora_->trabalhos.clear();
     {
         DialogResponderScope dialogos(responder({}));
         Tfrmgerenciadornfce gerenciador;
@@ -232,9 +247,9 @@ TEST_P(PrimeiraPartida, ASaleFinishedWithF5KeepsItsNoteFilesWhereTheRowNamesThem
         ASSERT_TRUE(TabelaNFCe().Locate("numero", nota.rows[0].value(0)));
         gerenciador.btdanfceClick();
     }
-    ASSERT_EQ(impressora->trabalhos.size(), 1u);
+    ASSERT_EQ(impressora_->trabalhos.size(), 1u);
     const QString chave = enviado.left(44);
-    EXPECT_NE(QString::fromLatin1(impressora->trabalhos[0].dados).indexOf(chave.left(4)), -1);
+    EXPECT_NE(QString::fromLatin1(impressora_->trabalhos[0].dados).indexOf(chave.left(4)), -1);
 
     // The accountant export of the month carries it.
     ExportacaoContabilidade exportacao;
@@ -244,6 +259,85 @@ TEST_P(PrimeiraPartida, ASaleFinishedWithF5KeepsItsNoteFilesWhereTheRowNamesThem
     EXPECT_TRUE(r.ignorados.isEmpty()) << r.ignorados.join(u' ').toStdString();
     EXPECT_TRUE(QFile::exists(ProgramFolder::file("xml_temp/vendas/" + enviado)));
     EXPECT_FALSE(r.anexos.isEmpty());
+}
+
+// The shop's first sale to a company goes through the sales window's
+// "NF-e" button, ENTER at every question the program asks: the client
+// picked with F2, two rice at 25,00 (50,00) paid with 60,00 in cash. The
+// sale's one document is its authorized NF-e: no NFC-e and no NFC-e number
+// taken, the consumer's document never asked; the note tells the cash paid
+// (the payments less the change stated make its 50,00, and a change stated
+// is the 10,00 of the 60,00). "Emitir NFC-e" afterwards issues nothing, and
+// the rice leaves the stock once.
+TEST_P(PrimeiraPartida, ASaleSentToTheNFeIsItsOnlyDocument)
+{
+    ASSERT_NO_FATAL_FAILURE(lojaQueEmite());
+    Database& banco = dm().dbdados;
+    banco.Exec("update produtos set qtde=10 where codigo=1");
+    banco.Exec("insert into cliente (codigo,nome,cnpj,endereco,numero,bairro,cidade,uf,cep,datacadastro,cliente,dados) "
+               "values (2,'PADARIA RIO NEGRO LTDA','11.444.777/0001-61','RUA DEZ DE JULHO','200','CENTRO','MANAUS',"
+               "'AM','69010-060',?,true,'PADARIA RIO NEGRO LTDA 11.444.777/0001-61')",
+               {QDate::currentDate()});
+    const int nfce = banco.SelectValue("select numero_nfce from sistema").toInt();
+    QStringList vistos;
+    DialogResponderScope dialogos([&vistos](DialogRequest& r) {
+        vistos << r.name + u':' + r.texts.value(0);
+        if (auto* pgto = qobject_cast<Tfrmpgto*>(r.dialog.data())) {
+            pgto->edtpgto->setText("60");
+            pgto->TeclaPgto(Qt::Key_D, "D");
+        } else if (auto* e = qobject_cast<Tfrmedtnfe*>(r.dialog.data())) {
+            e->bttransmitirClick();
+        } else if (r.name == QLatin1String("Tfrmbuscacli") || r.name == QLatin1String("Tfrmbuscaoperacao")) {
+            auto* grade = r.dialog->findChild<QTableView*>();
+            if (r.name == QLatin1String("Tfrmbuscacli"))
+                QTest::keyClicks(grade, "PADARIA");
+            QTest::keyClick(grade, Qt::Key_Return);
+        } else if (r.name == QLatin1String("Tfrmcpfcupom")) {
+            QTest::keyClick(r.dialog->findChild<QLineEdit*>(QStringLiteral("edtcpf")), Qt::Key_Return);
+        } else if (r.dialog) {
+            QTest::keyClick(r.dialog, Qt::Key_Return);
+        }
+    });
+    Tfrmprinc& f = janela();
+    f.edtrefKeyDown(Qt::Key_F2);
+    for (int i = 0; i < 2; ++i) {
+        f.edtref->setText("7891000100103");
+        f.edtrefKeyPress(QChar(13));
+    }
+    f.findChild<QAbstractButton*>(QStringLiteral("btfechar_nfe"))->click();
+
+    const std::string vistoss = vistos.join(u'\n').toStdString();
+    ASSERT_EQ(banco.SelectValue("select count(*) from cupom").toInt(), 1) << vistoss;
+    const int venda = banco.SelectValue("select numero from cupom").toInt();
+    EXPECT_EQ(banco.SelectValue("select codigo from cupom").toInt(), 2);
+    EXPECT_FALSE(vistos.join(u'\n').contains(QLatin1String("Tfrmcpfcupom"))) << vistoss;
+    EXPECT_EQ(banco.SelectValue("select count(*) from nfce").toInt(), 0) << vistoss;
+    EXPECT_EQ(banco.SelectValue("select numero_nfce from sistema").toInt(), nfce);
+    const RowSet nota = banco.Select("select enviada,Arquivo_XML_Enviado from nfe where cupom=?", {venda});
+    ASSERT_EQ(nota.rows.size(), 1u) << vistoss;
+    ASSERT_TRUE(nota.rows[0].value(0).toBool()) << vistoss;
+    const QString xml = LeTextoServidor(PastaXMLNFe(), nota.rows[0].value(1).toString());
+    EXPECT_NE(xml.indexOf("<dest><CNPJ>11444777000161</CNPJ>"), -1) << xml.toStdString();
+    EXPECT_NE(xml.indexOf("<vNF>50.00</vNF>"), -1) << xml.toStdString();
+    static const QRegularExpression detPag(QStringLiteral("<detPag>.*?<tPag>([0-9]+)</tPag>.*?<vPag>([0-9.]+)</vPag>"));
+    static const QRegularExpression vTroco(QStringLiteral("<vTroco>([0-9.]+)</vTroco>"));
+    long long pago = 0;
+    for (auto m = detPag.globalMatch(xml); m.hasNext();) {
+        const QRegularExpressionMatch p = m.next();
+        EXPECT_EQ(p.captured(1), QStringLiteral("01")) << "cash";
+        pago += std::llround(p.captured(2).toDouble() * 100);
+    }
+    const QRegularExpressionMatch t = vTroco.match(xml);
+    const long long troco = t.hasMatch() ? std::llround(t.captured(1).toDouble() * 100) : 0;
+    EXPECT_EQ(pago - troco, 5000) << xml.toStdString();
+    EXPECT_TRUE(troco == 0 || (pago == 6000 && troco == 1000)) << xml.toStdString();
+    EXPECT_DOUBLE_EQ(banco.SelectValue("select qtde from produtos where codigo=1").toDouble(), 8);
+
+    vistos.clear();
+    f.findChild<QAbstractButton*>(QStringLiteral("btnfce"))->click();
+    EXPECT_EQ(vistos,
+              QStringList{QStringLiteral("Tfrmalerta:Sistema em modo exclusivo NFCE. Operação não disponível !")});
+    EXPECT_EQ(banco.SelectValue("select count(*) from nfce").toInt(), 0);
 }
 
 // An order terminal saves an order of 50,00 through the order
