@@ -1,11 +1,11 @@
 // The program's start to its sales window on the second start of a program
 // folder (the first, untimed, made its databases and files; the IBPT table
 // is then marked current so that nothing is asked), beside a bare Qt
-// widgets window of the same size (bench/InicioJanela.cpp). The two are
-// started in turn, one at a time, on Qt's offscreen platform; each says when
-// it is ready (bench/ProntoParaOBench.h). Printed: the medians and "ratio"
-// (ours over the bare window) in wall time until ready and in the processor
-// time used by then.
+// window holding the sales window's widgets, painted (bench/InicioJanela.cpp).
+// The two are started in turn, one at a time, on Qt's offscreen platform;
+// each says when it is ready (bench/ProntoParaOBench.h). Printed: the
+// medians and "ratio" (ours over the bare window) in wall time until ready
+// and in the processor time used by then, each held to 2 ("bound").
 #include "bench/SideBySide.h"
 
 #include <QDir>
@@ -109,6 +109,7 @@ void Inicio(benchmark::State& state)
     }
     qvbench::reportRatios(state, qvbench::median(nossaParede), qvbench::median(nuaParede),
                           qvbench::median(nossoProcessador), qvbench::median(nuoProcessador));
+    qvbench::reportBound(state, 2, 2);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -186,6 +187,15 @@ QString modelo(bool postgres, const TamanhoDaLoja& t)
 }
 
 } // namespace
+
+TamanhoDaLoja TamanhoPedido()
+{
+    TamanhoDaLoja t;
+    const int parte = std::max(1, qEnvironmentVariableIntValue("QV_LOJA_PARTE"));
+    for (int* n : {&t.produtos, &t.clientes, &t.vendas, &t.compras, &t.notas})
+        *n /= parte;
+    return t;
+}
 
 LojaGrande::LojaGrande(bool naPostgres, const TamanhoDaLoja& t)
     : LojaDeBancada(naPostgres, QStringLiteral("qvbench_loja"), modelo(naPostgres, t)), tamanho(t)

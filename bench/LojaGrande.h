@@ -26,6 +26,10 @@ struct TamanhoDaLoja {
     int notas = 100000; // NF-e
 };
 
+// The whole shop, or a part of it when QV_LOJA_PARTE names a divisor ("10":
+// a tenth of every figure), to see how a path grows with the shop.
+TamanhoDaLoja TamanhoPedido();
+
 // The shop's year.
 inline QDate InicioDoAno() { return {2024, 1, 1}; }
 inline QDate FimDoAno() { return {2024, 12, 31}; }

@@ -3,7 +3,15 @@
 // 100,000 NF-e), each path beside the bare SQL that gives the same rows in
 // the same order, the two taking turns (bench/SideBySide.h: medians and
 // their ratio), on SQLite and, with QV_PG_HOST/PORT/USER naming a server, on
-// PostgreSQL:
+// PostgreSQL (QV_LOJA_PARTE=10 makes a tenth of that shop, kept apart). A
+// ratio held to a bound has it printed beside it ("bound", "within_bound"):
+//   ProdutoPelaBarra   a back-office screen's first product lookup
+//                      (LocalizaProdutoPelaBarra with `tblprod` closed: the
+//                      product's rows and its tax rows) beside the bare
+//                      selects of the product's row by its barcode and of its
+//                      tax rows (bound 2)
+//   MemoriaDoProduto   what that first lookup adds to the resident memory
+//                      (rss_growth_mb; "bound_mb" 10)
 //   ClientePorCodigo   LocalizaCliente (the client's row on `tblcli`, as
 //                      the counter and the ledgers ask for it) beside a bare
 //                      select of the client's row by its key
@@ -22,16 +30,20 @@
 //                      seller, shift, sale type and package) beside the bare
 //                      statements of the same rows in the same order: the sums
 //                      per product with its row, per seller, per shift, per
-//                      sale type and per package (rss_peak_mb as above)
+//                      sale type and per package (rss_peak_mb as above;
+//                      bound 2)
 //   CurvaABC           the year's sales statistics (ProcessarCurvaABC: each
 //                      product's sums, its class on the curve, the local
 //                      table written) beside the bare select of the same sums
-//                      per product with its row (rss_peak_mb as above)
+//                      per product with its row (rss_peak_mb as above; bound
+//                      2 on PostgreSQL)
 //   GerenciadorNFe     the NF-e manager listing the year (the manager made
 //                      before) beside the bare selects of the listed notes, of
 //                      the first one's items and of the items not charged
+//                      (rss_peak_mb as above; bound 2)
 #include "bench/ConsultaCrua.h"
 #include "bench/LojaGrande.h"
+#include "bench/MemoriaDaPrimeiraBusca.h"
 #include "bench/MemoriaResidente.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/SideBySide.h"
@@ -41,6 +53,7 @@
 #include "core/ClientLookups.h"
 #include "core/DataSet.h"
 #include "core/LookupTables.h"
+#include "core/ProductLookups.h"
 #include "core/ProcessMemory.h"
 #include "core/udm.h"
 #include "cash/ProdutosPeriodo.h"
@@ -71,7 +84,7 @@ qvbench::LojaGrande* loja(benchmark::State& state, bool postgres)
     }
     if (!g_loja || g_loja->postgres != postgres) {
         fim();
-        g_loja = std::make_unique<qvbench::LojaGrande>(postgres);
+        g_loja = std::make_unique<qvbench::LojaGrande>(postgres, qvbench::TamanhoPedido());
     }
     return g_loja.get();
 }
@@ -86,6 +99,46 @@ int cliente(const qvbench::LojaGrande& l, int n)
 int clienteComFicha(const qvbench::LojaGrande& l, int n) { return 10 * (1 + (n * 7919) % (l.tamanho.clientes / 10)); }
 
 const std::string kClientePorCodigo = "select * from cliente where codigo=?";
+
+// Products spread over the catalogue, different on every call; never one of
+// the deleted (one in fifty).
+int produto(const qvbench::LojaGrande& l, int n)
+{
+    const int p = static_cast<int>((static_cast<long long>(n) * 7919) % l.tamanho.produtos) + 1;
+    return p % 50 == 0 ? p - 1 : p;
+}
+
+QString barraDoProduto(int p) { return QString::number(7890000000000LL + p); }
+
+void ProdutoPelaBarra(benchmark::State& state, bool postgres)
+{
+    qvbench::LojaGrande* l = loja(state, postgres);
+    if (!l)
+        return;
+    qvbench::ConsultaCrua cru(*l);
+    int n = 0, codigo = 0;
+    qvbench::sideBySide(
+        state, 2000,
+        [&] {
+            tblprod().Close();
+            codigo = produto(*l, ++n);
+        },
+        [&] {
+            if (!LocalizaProdutoPelaBarra(barraDoProduto(codigo)))
+                state.SkipWithError("product not found");
+        },
+        [&] {
+            cru.linhas("select * from produtos where barra=?", {barraDoProduto(codigo).toUtf8()});
+            cru.linhas("select * from prod6 where codigo=?", {QByteArray::number(codigo)});
+        });
+    qvbench::reportBound(state, 2);
+}
+
+void MemoriaDoProduto(benchmark::State& state, bool postgres)
+{
+    if (qvbench::LojaGrande* l = loja(state, postgres))
+        qvbench::MemoriaDaPrimeiraBusca(state, barraDoProduto(produto(*l, 7)));
+}
 
 void ClientePorCodigo(benchmark::State& state, bool postgres)
 {
@@ -306,6 +359,7 @@ void ProdutosVendidos(benchmark::State& state, bool postgres)
                 state.SkipWithError("the bare sums list other products than the report");
         });
     state.counters["rss_peak_mb"] = pico;
+    qvbench::reportBound(state, 2);
 }
 
 // Each product's quantity, net value (the sale's rounding shared out over its
@@ -356,6 +410,8 @@ void CurvaABCDoAno(benchmark::State& state, bool postgres)
                 state.SkipWithError("the bare sums list other products than the curve");
         });
     state.counters["rss_peak_mb"] = pico;
+    if (postgres)
+        qvbench::reportBound(state, 2);
 }
 
 void GerenciadorNFe(benchmark::State& state, bool postgres)
@@ -369,10 +425,14 @@ void GerenciadorNFe(benchmark::State& state, bool postgres)
     auto gerenciador = std::make_unique<Tfrmgerenciador>();
     gerenciador->edtdti->setText(qvbench::InicioDoAno().toString(QStringLiteral("dd/MM/yyyy")));
     gerenciador->edtdtf->setText(qvbench::FimDoAno().toString(QStringLiteral("dd/MM/yyyy")));
+    double pico = 0;
     qvbench::sideBySide(
         state, 5, [] {},
         [&] {
+            qvbench::zeraPico();
+            const double antes = qvbench::residenteMb();
             gerenciador->btaplicarClick();
+            pico = std::max(pico, qvbench::picoMb() - antes);
             if (gerenciador->tblnfe().RecordCount() != l->tamanho.notas)
                 state.SkipWithError("the manager does not list the year's notes");
         },
@@ -384,6 +444,8 @@ void GerenciadorNFe(benchmark::State& state, bool postgres)
                        {inicio, fim});
         });
     gerenciador.reset();
+    state.counters["rss_peak_mb"] = pico;
+    qvbench::reportBound(state, 2);
 }
 
 void registra(const char* nome, void (*f)(benchmark::State&, bool), bool postgres, benchmark::TimeUnit unidade)
@@ -401,6 +463,8 @@ int main(int argc, char** argv)
 {
     // Every case on one engine, then on the other: one shop at a time.
     for (const bool postgres : {false, true}) {
+        registra("MemoriaDoProduto", MemoriaDoProduto, postgres, benchmark::kMillisecond);
+        registra("ProdutoPelaBarra", ProdutoPelaBarra, postgres, benchmark::kMicrosecond);
         registra("ClientePorCodigo", ClientePorCodigo, postgres, benchmark::kMicrosecond);
         registra("MemoriaDoCliente", MemoriaDoCliente, postgres, benchmark::kMillisecond);
         registra("FichaDoCliente", FichaDoCliente, postgres, benchmark::kMillisecond);

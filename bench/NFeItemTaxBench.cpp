@@ -135,7 +135,7 @@ void Calculo(benchmark::State& state)
         state, 20, [] {},
         [&] {
             for (const ItemTaxInput& e : entradas)
-                soma += calc(e).totalItem;
+                soma += calc(e).totalItem.toDouble();
             RecalcularTotaisNFe(Documento);
         },
         [&] {

@@ -14,12 +14,15 @@ inline void AvisaPronto(int argc, char** argv)
 {
     if (argc < 2)
         return;
-    const int fd = std::atoi(argv[1]);
+    char* fim = nullptr;
+    const long fd = std::strtol(argv[1], &fim, 10);
+    if (fim == argv[1] || *fim != '\0' || fd < 0)
+        return; // no pipe named: not started by the benchmark
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     const double segundos = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-    [[maybe_unused]] const ssize_t n = ::write(fd, &segundos, sizeof segundos);
-    ::close(fd);
+    [[maybe_unused]] const ssize_t n = ::write(static_cast<int>(fd), &segundos, sizeof segundos);
+    ::close(static_cast<int>(fd));
 }
 
 } // namespace qvbench

@@ -10,7 +10,9 @@
 //                and pdv1 rows and the stock updates with statements
 //                prepared once and bound
 // With QV_PG_HOST/PORT/USER naming a server the pair runs again with the
-// shop's database on PostgreSQL.
+// shop's database on PostgreSQL. The 50-item sale on SQLite is held to 2 in
+// wall time and 2.25 in processor time ("bound", "bound_cpu"): the journal
+// and the marks that let a sale survive a power cut are in ours only.
 #include "bench/QtBenchmarkMain.h"
 #include "bench/LojaDeBancada.h"
 #include "bench/SideBySide.h"
@@ -236,6 +238,8 @@ void Recording(benchmark::State& state, bool postgres, int items)
                 state.SkipWithError("the sale was not recorded");
         },
         [&] { bare.record(++s.bareNumber); });
+    if (!postgres && items == 50)
+        qvbench::reportBound(state, 2, 2.25);
 }
 
 } // namespace

@@ -86,6 +86,21 @@ inline void reportRatios(benchmark::State& state, double ours, double raw, doubl
     state.counters["ratio_cpu"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
 }
 
+// The bound the ratios are held to, printed beside them: "bound" for the
+// wall-time ratio and, when given, "bound_cpu" for the processor-time one;
+// "within_bound" is 1 when every ratio named is at most its bound, else 0.
+// (Call after the ratios are reported.)
+inline void reportBound(benchmark::State& state, double wall, double cpu = 0)
+{
+    state.counters["bound"] = wall;
+    bool within = state.counters["ratio"].value <= wall;
+    if (cpu > 0) {
+        state.counters["bound_cpu"] = cpu;
+        within = within && state.counters["ratio_cpu"].value <= cpu;
+    }
+    state.counters["within_bound"] = within ? 1 : 0;
+}
+
 // Runs ours() and raw() in turns `rounds` times each (setup() before each
 // side, untimed) and reports "ours_ms", "raw_ms" (medians) and "ratio"
 // (ours over raw), in wall time unless another Clock is named; beside them

@@ -13,11 +13,12 @@ namespace {
 struct LinhaABC {
     int codigo = 0;
     QString ref, barra, descricao, un, marca, ncm, cest;
-    double qtde = 0, venda = 0, custo = 0, lucro = 0, estoque = 0;
+    double qtde = 0, estoque = 0;
+    Currency venda, custo, lucro;
     QVariant apagado;
     double lucratividade = 0, percentual_venda = 0, percentual_acumulado = 0;
     QString curva;
-    double simples = 0, icms_pis_cofins = 0, tributos = 0;
+    Currency simples, icms_pis_cofins, tributos;
 };
 
 // The CEST as the work table keeps it: its seven figures.
@@ -32,24 +33,24 @@ QString cestDe(const QString& cest)
 
 } // namespace
 
-AliquotasSimples AliquotasDoFaturamento(double faturamento)
+AliquotasSimples AliquotasDoFaturamento(Currency faturamento)
 {
     struct Faixa {
-        double ate;
+        std::int64_t ate; // reais
         AliquotasSimples aliquotas;
     };
     static const Faixa faixas[] = {
         {180000, {4.0, 49.5}},   {360000, {7.3, 49.5}},   {720000, {9.5, 49.0}},
         {1800000, {10.7, 49.0}}, {3600000, {14.3, 49.0}},
     };
-    const double f = ArredondaABNT(faturamento, 2);
+    const Currency f = EmCentavos(faturamento);
     for (const Faixa& faixa : faixas)
-        if (f <= faixa.ate)
+        if (f <= Currency::fromInt(faixa.ate))
             return faixa.aliquotas;
     return {19.0, 34.4};
 }
 
-std::optional<double> FaturamentoNFCe(Database& banco, const QDate& hoje)
+std::optional<Currency> FaturamentoNFCe(Database& banco, const QDate& hoje)
 {
     const QDate primeiro(hoje.year(), hoje.month(), 1);
     const QVariant total = banco.SelectValue(
@@ -59,7 +60,7 @@ std::optional<double> FaturamentoNFCe(Database& banco, const QDate& hoje)
         {primeiro.addDays(-366), primeiro.addDays(-1)});
     if (total.isNull())
         return std::nullopt;
-    return total.toDouble();
+    return CentavosDaColuna(total);
 }
 
 QString ClasseABC(double acumuladoAntes)
@@ -76,7 +77,7 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
 {
     CurvaABC r;
     if (f.fiscal && banco.SelectValue(QStringLiteral("select modalidade from confignf")).toInt() == 0)
-        if (const std::optional<double> faturamento = FaturamentoNFCe(banco, f.hoje))
+        if (const std::optional<Currency> faturamento = FaturamentoNFCe(banco, f.hoje))
             r.aliquotas = AliquotasDoFaturamento(*faturamento);
 
     // A sale under the fiscal estimate counts only with its NFC-e.
@@ -103,9 +104,9 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
         l.qtde = v.at(1).toDouble();
         // Each row in cents, its profit what is left of its sales over its
         // cost: the rows add up to the totals and to the gross profit.
-        l.venda = ArredondaABNT(v.at(2).toDouble(), 2);
-        l.custo = ArredondaABNT(v.at(3).toDouble(), 2);
-        l.lucro = ArredondaABNT(l.venda - l.custo, 2);
+        l.venda = CentavosDaColuna(v.at(2));
+        l.custo = CentavosDaColuna(v.at(3));
+        l.lucro = l.venda - l.custo;
         l.ref = v.at(5).toString().left(20);
         l.descricao = v.at(6).toString().left(80);
         l.un = v.at(7).toString().left(2);
@@ -115,7 +116,7 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
         l.marca = v.at(11).toString().left(30);
         l.estoque = v.at(12).toDouble();
         l.apagado = v.at(13);
-        l.lucratividade = l.venda > 0 ? ArredondaABNT(l.lucro / l.venda * 100, 2) : 0;
+        l.lucratividade = l.venda > Currency() ? ArredondaABNT(l.lucro.toDouble() / l.venda.toDouble() * 100, 2) : 0;
         r.venda += l.venda;
         linhas.push_back(l);
     }
@@ -132,13 +133,16 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
     double acumulado = 0;
     for (LinhaABC* l : curva) {
         l->curva = ClasseABC(acumulado);
-        l->percentual_venda = r.venda > 0 ? ArredondaABNT(l->venda / r.venda * 100, 5) : 0;
+        l->percentual_venda =
+            r.venda > Currency() ? ArredondaABNT(l->venda.toDouble() / r.venda.toDouble() * 100, 5) : 0;
         acumulado = ArredondaABNT(acumulado + l->percentual_venda, 5);
         l->percentual_acumulado = acumulado;
-        const double p = l->venda * r.aliquotas.simples / 100;
-        l->simples = ArredondaABNT(p, 2);
-        l->icms_pis_cofins = ArredondaABNT(r.aliquotas.icms_pis_cofins / 100 * p, 2);
-        l->tributos = ArredondaABNT(l->cest.isEmpty() ? p : p - p * r.aliquotas.icms_pis_cofins / 100, 2);
+        // The Simples estimate and its shares, each from the unrounded tax
+        // and put in cents once.
+        const double p = l->venda.toDouble() * r.aliquotas.simples / 100;
+        l->simples = Centavos(p);
+        l->icms_pis_cofins = Centavos(r.aliquotas.icms_pis_cofins / 100 * p);
+        l->tributos = Centavos(l->cest.isEmpty() ? p : p - p * r.aliquotas.icms_pis_cofins / 100);
         r.custo += l->custo;
     }
 
@@ -160,27 +164,25 @@ CurvaABC ProcessarCurvaABC(Database& banco, Database& local, const FiltroCurvaAB
                     l->ncm,
                     l->cest,
                     l->qtde,
-                    l->custo,
-                    l->venda,
-                    l->lucro,
+                    ColunaDaMoeda(l->custo),
+                    ColunaDaMoeda(l->venda),
+                    ColunaDaMoeda(l->lucro),
                     l->lucratividade,
                     l->estoque,
                     l->apagado,
                     l->percentual_venda,
                     l->percentual_acumulado,
                     l->curva,
-                    l->simples,
-                    l->icms_pis_cofins,
-                    l->tributos});
+                    ColunaDaMoeda(l->simples),
+                    ColunaDaMoeda(l->icms_pis_cofins),
+                    ColunaDaMoeda(l->tributos)});
         if (progresso)
             progresso(++feitas, total);
     }
     tx.commit();
 
     r.produtos = total;
-    r.venda = ArredondaABNT(r.venda, 2);
-    r.custo = ArredondaABNT(r.custo, 2);
-    r.lucro = ArredondaABNT(r.venda - r.custo, 2);
-    r.lucratividade = r.venda > 0 ? (r.venda - r.custo) / r.venda * 100 : 0;
+    r.lucro = r.venda - r.custo;
+    r.lucratividade = r.venda > Currency() ? r.lucro.toDouble() / r.venda.toDouble() * 100 : 0;
     return r;
 }

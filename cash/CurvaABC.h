@@ -6,6 +6,8 @@
 // for it, the Simples tax estimated on each product's sales from the rate
 // of its NFC-e revenue of the last twelve months. The rows are written in
 // one local transaction; every statement binds its values.
+#include "core/Money.h"
+
 #include <QDate>
 #include <QString>
 
@@ -21,12 +23,12 @@ struct AliquotasSimples {
 };
 
 // The rates of a twelve-month revenue (each upper bound inclusive).
-AliquotasSimples AliquotasDoFaturamento(double faturamento);
+AliquotasSimples AliquotasDoFaturamento(Currency faturamento);
 
 // The transmitted NFC-e (neither cancelled nor voided) of the twelve months
 // before the month of `hoje`: from its first day − 366 days to its first
-// day − 1 day; none when there are none.
-std::optional<double> FaturamentoNFCe(Database& banco, const QDate& hoje);
+// day − 1 day, in cents; none when there are none.
+std::optional<Currency> FaturamentoNFCe(Database& banco, const QDate& hoje);
 
 // The class of a row from the share accumulated before it: up to 80 "A",
 // up to 95 "B", above "C".
@@ -42,9 +44,9 @@ struct FiltroCurvaABC {
 struct CurvaABC {
     int produtos = 0;
     AliquotasSimples aliquotas; // 0 unless the fiscal option applied
-    double custo = 0;
-    double venda = 0;
-    double lucro = 0; // venda − custo
+    Currency custo; // the sum of the rows' costs, each in cents
+    Currency venda; // the sum of the rows' net sales values, each in cents
+    Currency lucro; // venda − custo
     double lucratividade = 0; // lucro / venda × 100; 0 when venda is not positive
 };
 

@@ -14,7 +14,7 @@ QList<GrupoDespesas> grupos(Database& banco, const CondicaoSql& c)
                                         + QStringLiteral(" group by grupo order by grupo"),
                                     c.parametros())
                             .rows)
-        lista << GrupoDespesas{r.at(0).toString(), r.at(1).toDouble()};
+        lista << GrupoDespesas{r.at(0).toString(), CentavosDaColuna(r.at(1))};
     return lista;
 }
 
@@ -35,7 +35,7 @@ ResumoDespesas DespesasDoTurno(Database& banco, int turno)
                                       + QStringLiteral(" group by turno_numero"),
                                   c.parametros());
     if (!t.rows.empty())
-        r.total = t.rows.front().at(1).toDouble();
+        r.total = CentavosDaColuna(t.rows.front().at(1));
     r.grupos = grupos(banco, c);
     return r;
 }
@@ -44,8 +44,8 @@ ResumoDespesas DespesasDoPeriodo(Database& banco, const QDate& inicio, const QDa
 {
     const CondicaoSql c = CondicaoDespesasPeriodo(inicio, fim);
     ResumoDespesas r;
-    r.total = banco.SelectValue(QStringLiteral("select sum(valor) total from despesas where ") + c.sql, c.parametros())
-                  .toDouble();
+    r.total = CentavosDaColuna(
+        banco.SelectValue(QStringLiteral("select sum(valor) total from despesas where ") + c.sql, c.parametros()));
     r.grupos = grupos(banco, c);
     for (const Row& d : banco
                             .Select(QStringLiteral("select data,sum(valor) total from despesas where ") + c.sql
@@ -53,7 +53,7 @@ ResumoDespesas DespesasDoPeriodo(Database& banco, const QDate& inicio, const QDa
                                     c.parametros())
                             .rows) {
         const QDate dia = d.at(0).toDate();
-        r.dias << DiaDespesas{dia, DiaDaSemana(FormataDataCurta(dia)), d.at(1).toDouble()};
+        r.dias << DiaDespesas{dia, DiaDaSemana(FormataDataCurta(dia)), CentavosDaColuna(d.at(1))};
     }
     return r;
 }

@@ -12,19 +12,20 @@
 
 class Database;
 
+// The amounts are the expenses as the database sums them, in cents.
 struct GrupoDespesas {
     QString grupo; // empty for expenses without a group
-    double total = 0;
+    Currency total;
 };
 
 struct DiaDespesas {
     QDate data;
     QString dia_da_semana; // "Domingo" .. "Sábado"
-    double total = 0;
+    Currency total;
 };
 
 struct ResumoDespesas {
-    std::optional<double> total; // none for a shift without expenses
+    std::optional<Currency> total; // none for a shift without expenses
     QList<GrupoDespesas> grupos; // by group
     QList<DiaDespesas> dias; // by day (periods only)
 };

@@ -1,6 +1,5 @@
 #include "cash/FigurasTurno.h"
 
-#include "core/AbntRounding.h"
 #include "core/NumberText.h"
 #include "core/SettingsRow.h"
 #include "core/Transaction.h"
@@ -13,12 +12,11 @@ namespace {
 const char* const kValorLiquido = "sum((cupom1.valor_bruto_unitario-cupom1.valor_arredondamento_unitario-"
                                   "(cupom1.valor_bruto_unitario*(cupom1.desconto_percentual/100)))*cupom1.qtde)";
 
-double centavos(double valor) { return ArredondaABNT(valor, 2); }
-
-// entrada and saida columns as the grids show their difference.
-double saldo(const Row& r, int entrada)
+// entrada and saida columns (the database's sums) as the grids show their
+// difference: in cents once.
+Currency saldo(const Row& r, int entrada)
 {
-    return centavos(r.value(entrada).toDouble() - r.value(entrada + 1).toDouble());
+    return Centavos(r.value(entrada).toDouble() - r.value(entrada + 1).toDouble());
 }
 
 // A money sum and the number of distinct sales behind it.
@@ -30,7 +28,7 @@ ValorComQuantidade somaEContagem(const QString& condicao, int numero)
             .arg(condicao),
         {numero});
     if (!soma.isNull())
-        v.valor = centavos(soma.toDouble());
+        v.valor = CentavosDaColuna(soma);
     v.qtde = static_cast<int>(dm().dbdados
                                   .Select(QStringLiteral("select cupom_numero,count(cupom_numero) qtde from pdv1 "
                                                          "where %1 and tipo_lancamento=0 and numero=? group by "
@@ -66,13 +64,13 @@ void FigurasTurno::carregar()
         lancamentos << LancamentoCaixa{r.value(0).toDate(),
                                        r.value(1).toTime(),
                                        r.value(2).toString(),
-                                       r.value(3).toDouble(),
-                                       r.value(4).toDouble(),
+                                       MoedaDaColuna(r.value(3)),
+                                       MoedaDaColuna(r.value(4)),
                                        r.value(5).toInt(),
                                        r.value(6)};
 
     formas.clear();
-    double total = 0;
+    Currency total;
     const RowSet porForma = banco.Select(
         QStringLiteral("select forma_pagamernto,sum(valor_entrada) entrada,sum(valor_saida) saida from pdv1 where "
                        "numero=? group by forma_pagamernto order by forma_pagamernto"),
@@ -81,10 +79,9 @@ void FigurasTurno::carregar()
         formas << SaldoForma{r.value(0).toString(), saldo(r, 1)};
         total += formas.back().saldo;
     }
-    total = centavos(total);
     {
         Transaction tx(banco);
-        banco.Exec(QStringLiteral("update pdv set total=? where numero=?"), {total, numero});
+        banco.Exec(QStringLiteral("update pdv set total=? where numero=?"), {ColunaDaMoeda(total), numero});
         tx.commit();
     }
 
@@ -100,7 +97,7 @@ void FigurasTurno::carregar()
         turno.data_fechamento = p.value(2).toDate();
         turno.hora_fechamento = p.value(3).toTime();
         turno.turno_fechado = p.value(4).toBool();
-        turno.total = p.value(5).toDouble();
+        turno.total = MoedaDaColuna(p.value(5));
         turno.nome_do_computador = p.value(6).toString();
         turno.codigo_func = p.value(7).toInt();
         turno.nome_func = p.value(8).toString();
@@ -117,8 +114,8 @@ void FigurasTurno::carregar()
     const RowSet vendas = banco.Select(QStringLiteral("select sum(produtos) produtos,sum(encargos) encargos from cupom "
                                                       "where turno_numero=? and venda_estornada<>true"),
                                        {numero});
-    produtos = vendas.rows.empty() ? 0 : centavos(vendas.rows.front().value(0).toDouble());
-    encargos = vendas.rows.empty() ? 0 : centavos(vendas.rows.front().value(1).toDouble());
+    produtos = vendas.rows.empty() ? Currency() : CentavosDaColuna(vendas.rows.front().value(0));
+    encargos = vendas.rows.empty() ? Currency() : CentavosDaColuna(vendas.rows.front().value(1));
 }
 
 void FigurasTurno::CalcularDetalhes()
@@ -141,7 +138,7 @@ void FigurasTurno::CalcularDetalhes()
             .arg(QString::fromLatin1(kValorLiquido)),
         {numero});
     for (const Row& r : porVendedor.rows)
-        vendedores << VendedorTurno{r.value(0).toInt(), r.value(2).toString(), r.value(1).toDouble(),
+        vendedores << VendedorTurno{r.value(0).toInt(), r.value(2).toString(), CentavosDaColuna(r.value(1)),
                                     r.value(3).toDouble()};
 
     operacoes_formas.clear();
@@ -169,7 +166,7 @@ void FigurasTurno::CalcularDetalhes()
             const Row vazio{QVariant(), QVariant()};
             const Row& p = produto.rows.empty() ? vazio : produto.rows.front();
             taxa_de_servico = p.value(0).toString() + u' ' + p.value(1).toString() + QStringLiteral(" R$ ")
-                              + FormataValor(soma.toDouble()).trimmed();
+                              + FormataValor(CentavosDaColuna(soma)).trimmed();
         }
     }
     calculou_detlhes = true;
@@ -183,7 +180,7 @@ QList<TipoVendaTurno> FigurasTurno::TiposVenda() const
                        "turno_numero=? and venda_estornada<>true group by tipo_de_venda order by tipo_de_venda"),
         {turno.numero});
     for (const Row& r : rs.rows)
-        tipos << TipoVendaTurno{r.value(0).toInt(), centavos(r.value(1).toDouble()), r.value(2).toInt()};
+        tipos << TipoVendaTurno{r.value(0).toInt(), CentavosDaColuna(r.value(1)), r.value(2).toInt()};
     return tipos;
 }
 
@@ -193,7 +190,7 @@ QList<DespesaTurno> FigurasTurno::Despesas() const
     const RowSet rs = dm().dbdados.Select(
         QStringLiteral("select descricao,valor from despesas where turno_numero=? order by numero"), {turno.numero});
     for (const Row& r : rs.rows)
-        despesas << DespesaTurno{r.value(0).toString(), centavos(r.value(1).toDouble())};
+        despesas << DespesaTurno{r.value(0).toString(), CentavosDaColuna(r.value(1))};
     return despesas;
 }
 
@@ -204,6 +201,6 @@ QList<GrupoDespesa> FigurasTurno::GruposDespesa() const
                                                          "turno_numero=? group by grupo order by grupo"),
                                           {turno.numero});
     for (const Row& r : rs.rows)
-        grupos << GrupoDespesa{r.value(0).toString(), centavos(r.value(1).toDouble())};
+        grupos << GrupoDespesa{r.value(0).toString(), CentavosDaColuna(r.value(1))};
     return grupos;
 }

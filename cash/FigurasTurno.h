@@ -3,10 +3,13 @@
 // the `pdv` row, its cash lines, the balances by payment form and by
 // operation, the products and charges of its sales and, on demand, the
 // details (fiscal counts, sellers, operation by form, the service fee).
-// Every statement binds the shift. A form's balance is rounded to cents
-// before it is summed into the shift's total, which loading stores in
-// `pdv.total` (closed shifts too). Figures drawn from the shift's sales leave
-// reversed sales out; figures of the cash lines take every line.
+// Every statement binds the shift. The amounts are Currency: a form's
+// balance is put in cents before it is summed, exactly, into the shift's
+// total, which loading stores in `pdv.total` (closed shifts too). Figures
+// drawn from the shift's sales leave reversed sales out; figures of the cash
+// lines take every line.
+#include "core/Money.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -23,7 +26,7 @@ struct CabecalhoTurno {
     QDate data_fechamento;
     QTime hora_fechamento;
     bool turno_fechado = false;
-    double total = 0;
+    Currency total;
     QString nome_do_computador;
     int codigo_func = 0;
     QString nome_func;
@@ -34,57 +37,58 @@ struct LancamentoCaixa {
     QDate data;
     QTime hora;
     QString forma;
-    double entrada = 0;
-    double saida = 0;
+    Currency entrada; // as stored
+    Currency saida;
     int tipo = 0;
     QVariant cupom_numero; // null for a line of no sale
 };
 
 struct SaldoForma {
     QString forma;
-    double saldo = 0; // entries − exits, in cents
+    Currency saldo; // entries − exits, in cents
 };
 
 struct SaldoOperacao {
     int tipo = 0;
-    double valor = 0;
+    Currency valor; // in cents
 };
 
 struct SaldoOperacaoForma {
     int tipo = 0;
     QString forma;
-    double saldo = 0;
+    Currency saldo; // in cents
 };
 
 struct VendedorTurno {
     int codigo = 0;
     QString nome;
-    double valor = 0;
+    Currency valor; // its lines' net value, in cents
     double comissao = 0; // per cent
-    double valorComissao() const { return comissao / 100 * valor; }
+    // The commission on the value shown, in cents.
+    Currency valorComissao() const { return Percentual(valor, comissao); }
 };
 
 // A value of the detail block with the number of distinct sales behind it;
 // no value when the sum is null (the edit stays empty).
 struct ValorComQuantidade {
-    std::optional<double> valor;
+    std::optional<Currency> valor; // in cents
     int qtde = 0;
-    double ou0() const { return valor.value_or(0); }
+    Currency ou0() const { return valor.value_or(Currency()); }
 };
 
 struct DespesaTurno {
     QString descricao;
-    double valor = 0;
+    Currency valor; // in cents
 };
 
 struct GrupoDespesa {
     QString grupo;
-    double total = 0;
+    Currency total; // in cents
 };
 
 struct TipoVendaTurno {
     int tipo = 0;
-    double total = 0;
+    Currency total; // in cents
     int qtde = 0;
 };
 
@@ -101,8 +105,8 @@ public:
     QList<LancamentoCaixa> lancamentos;
     QList<SaldoForma> formas;
     QList<SaldoOperacao> operacoes;
-    double produtos = 0;
-    double encargos = 0;
+    Currency produtos; // of the sales, in cents
+    Currency encargos;
 
     // The detail block (computed once).
     void CalcularDetalhes();

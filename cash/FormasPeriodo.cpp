@@ -84,6 +84,6 @@ QList<MovimentoForma> ProcessarFormas(Database& banco, const FiltroFormas& f)
                                                          "pdv1.forma_pagamernto"),
                                     c.parametros())
                             .rows)
-        lista << MovimentoForma{r.at(0).toString(), r.at(1).toDouble(), r.at(2).toDouble()};
+        lista << MovimentoForma{r.at(0).toString(), CentavosDaColuna(r.at(1)), CentavosDaColuna(r.at(2))};
     return lista;
 }

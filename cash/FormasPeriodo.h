@@ -6,6 +6,8 @@
 // in a list leaves that condition out; a reversal of a sale of another
 // shift (type 8) is never counted. Lines whose form matches no `formas` row
 // are not counted.
+#include "core/Money.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -29,11 +31,12 @@ struct FiltroFormas {
     QList<int> operacoes; // checked operations
 };
 
+// A form's entries and exits as the database sums them, in cents.
 struct MovimentoForma {
     QString forma;
-    double entrada = 0;
-    double saida = 0;
-    double saldo() const { return entrada - saida; }
+    Currency entrada;
+    Currency saida;
+    Currency saldo() const { return entrada - saida; }
 };
 
 // By form, in the forms' order.

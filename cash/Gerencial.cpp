@@ -11,11 +11,15 @@
 namespace {
 
 struct LinhaGerencial {
-    double qtde_nfe = 0, vl_nfe = 0, qtde_nfce = 0, vl_nfce = 0, qtde_nf = 0, vl_nf = 0, qtde_compra = 0, vl_compra = 0;
+    double qtde_nfe = 0, qtde_nfce = 0, qtde_nf = 0, qtde_compra = 0;
+    Currency vl_nfe, vl_nfce, vl_nf, vl_compra;
 };
 
-// A running sum as the grid reads it back.
-void somar(double& soma, double valor, int casas) { soma = ArredondaABNT(ArredondaABNT(soma, casas) + valor, casas); }
+// A running sum as the grid reads it back: a quantity at 3 decimals, money
+// in cents (a line's value, a quantity times a unit price, is added to the
+// sum before the two are put in cents).
+void somar(double& soma, double valor) { soma = ArredondaABNT(ArredondaABNT(soma, 3) + valor, 3); }
+void somar(Currency& soma, double valor) { soma = Centavos(soma.toDouble() + valor); }
 
 } // namespace
 
@@ -58,27 +62,27 @@ TotaisGerencial ProcessarGerencial(Database& banco, Database& local, const QDate
     QMap<int, LinhaGerencial> linhas;
     for (const Row& r : nfe.rows) {
         LinhaGerencial& l = linhas[r.at(0).toInt()];
-        somar(l.qtde_nfe, r.at(1).toDouble(), 3);
-        somar(l.vl_nfe, ValorLiquidoTotalItemNFe(r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble()), 2);
+        somar(l.qtde_nfe, r.at(1).toDouble());
+        l.vl_nfe += ValorLiquidoTotalItemNFe(r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble());
         passo();
     }
     for (const Row& r : nfce.rows) {
         LinhaGerencial& l = linhas[r.at(0).toInt()];
-        somar(l.qtde_nfce, r.at(1).toDouble(), 3);
-        somar(l.vl_nfce, r.at(2).toDouble() * r.at(1).toDouble(), 2);
+        somar(l.qtde_nfce, r.at(1).toDouble());
+        somar(l.vl_nfce, r.at(2).toDouble() * r.at(1).toDouble());
         passo();
     }
     for (const Row& r : compras.rows) {
         LinhaGerencial& l = linhas[r.at(0).toInt()];
-        somar(l.qtde_compra, r.at(1).toDouble(), 3);
-        somar(l.vl_compra, r.at(2).toDouble() * r.at(1).toDouble(), 2);
+        somar(l.qtde_compra, r.at(1).toDouble());
+        somar(l.vl_compra, r.at(2).toDouble() * r.at(1).toDouble());
         passo();
     }
     for (const Row& r : orcamentos.rows) {
         LinhaGerencial& l = linhas[r.at(0).toInt()];
         const double bruto = r.at(2).toDouble();
-        somar(l.qtde_nf, r.at(1).toDouble(), 3);
-        somar(l.vl_nf, (bruto - bruto * r.at(3).toDouble() / 100) * r.at(1).toDouble(), 2);
+        somar(l.qtde_nf, r.at(1).toDouble());
+        somar(l.vl_nf, (bruto - bruto * r.at(3).toDouble() / 100) * r.at(1).toDouble());
         passo();
     }
 
@@ -92,7 +96,7 @@ TotaisGerencial ProcessarGerencial(Database& banco, Database& local, const QDate
         const Row vazio(6);
         const Row& d = p.rows.empty() ? vazio : p.rows.front();
         const double qtdeFiscal = ArredondaABNT(l.qtde_nfce + l.qtde_nfe, 3);
-        const double vlFiscal = ArredondaABNT(l.vl_nfce + l.vl_nfe, 2);
+        const Currency vlFiscal = l.vl_nfce + l.vl_nfe;
         local.Exec(QStringLiteral("insert into gerencial (codigo,ref,barra,descricao,un,marca,apagado,qtde_nfe,vl_nfe,"
                                   "qtde_nfce,vl_nfce,qtde_nf,vl_nf,qtde_compra,vl_compra,qtde_saida,vl_saida,"
                                   "qtde_saida_fiscal,vl_saida_fiscal,diferenca_qtde,diferenca_valor) values "
@@ -105,26 +109,26 @@ TotaisGerencial ProcessarGerencial(Database& banco, Database& local, const QDate
                     d.value(4).toString().left(30),
                     d.value(5),
                     l.qtde_nfe,
-                    l.vl_nfe,
+                    ColunaDaMoeda(l.vl_nfe),
                     l.qtde_nfce,
-                    l.vl_nfce,
+                    ColunaDaMoeda(l.vl_nfce),
                     l.qtde_nf,
-                    l.vl_nf,
+                    ColunaDaMoeda(l.vl_nf),
                     l.qtde_compra,
-                    l.vl_compra,
+                    ColunaDaMoeda(l.vl_compra),
                     ArredondaABNT(l.qtde_nf + qtdeFiscal, 3),
-                    ArredondaABNT(l.vl_nf + vlFiscal, 2),
+                    ColunaDaMoeda(l.vl_nf + vlFiscal),
                     qtdeFiscal,
-                    vlFiscal,
+                    ColunaDaMoeda(vlFiscal),
                     ArredondaABNT(qtdeFiscal - l.qtde_compra, 3),
-                    ArredondaABNT(vlFiscal - l.vl_compra, 2)});
-        somar(t.nfce, l.vl_nfce, 2);
-        somar(t.nfe, l.vl_nfe, 2);
-        somar(t.nf, l.vl_nf, 2);
-        somar(t.compras, l.vl_compra, 2);
+                    ColunaDaMoeda(vlFiscal - l.vl_compra)});
+        t.nfce += l.vl_nfce;
+        t.nfe += l.vl_nfe;
+        t.nf += l.vl_nf;
+        t.compras += l.vl_compra;
     }
     tx.commit();
     t.produtos = static_cast<int>(linhas.size());
-    t.diferenca = ArredondaABNT(t.nfce + t.nfe - t.compras, 2);
+    t.diferenca = t.nfce + t.nfe - t.compras;
     return t;
 }

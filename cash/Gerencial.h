@@ -5,9 +5,12 @@
 // NFC-e or NF-e, the "Orçamentos") and what came in with purchases addressed
 // to the shop's CNPJ, with the fiscal balance of exits against purchases.
 // Each line is added to the value the grid shows (quantities at 3 decimals,
-// values at 2), so every running sum is rounded at every step. The
-// workstation's `gerencial` is written in one local transaction; every
-// statement binds its dates and the CNPJ.
+// values in cents), so every running sum is rounded at every step; the
+// values are Currency from there on. The workstation's `gerencial` is
+// written in one local transaction; every statement binds its dates and the
+// CNPJ.
+#include "core/Money.h"
+
 #include <QDate>
 
 #include <functional>
@@ -16,11 +19,11 @@ class Database;
 
 struct TotaisGerencial {
     int produtos = 0;
-    double nfce = 0; // "NFCe R$"
-    double nfe = 0; // "NF-e R$"
-    double nf = 0; // "Orcamentos R$"
-    double compras = 0; // "Compras R$"
-    double diferenca = 0; // NFC-e + NF-e − purchases
+    Currency nfce; // "NFCe R$"
+    Currency nfe; // "NF-e R$"
+    Currency nf; // "Orcamentos R$"
+    Currency compras; // "Compras R$"
+    Currency diferenca; // NFC-e + NF-e − purchases
 };
 
 // Lines done so far, of `total`.

@@ -2,6 +2,7 @@
 
 #include "core/AbntRounding.h"
 #include "core/Database.h"
+#include "core/Money.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -43,6 +44,8 @@ QString depois(const QString& d, const QString& h, const char* op)
         .arg(d, h, QLatin1String(op));
 }
 
+// A value is the database's sum of quantities times unit prices, more than
+// cents: it is put in cents once, where the row takes it.
 struct Movimentos {
     double qtde = 0;
     double valor = 0;
@@ -158,9 +161,10 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                 ultimaData = m->data;
                 ultimaHora = m->hora;
             }
-        const double qtdeCompras = ArredondaABNT(c.qtde, 3), vlCompras = ArredondaABNT(c.valor, 2);
-        const double vendas = ArredondaABNT(s.qtde + e.qtde, 3), vlVendas = ArredondaABNT(s.valor + e.valor, 2);
-        const double devolucoes = ArredondaABNT(d.qtde, 3), vlDevolucoes = ArredondaABNT(d.valor, 2);
+        const double qtdeCompras = ArredondaABNT(c.qtde, 3), vendas = ArredondaABNT(s.qtde + e.qtde, 3);
+        const double devolucoes = ArredondaABNT(d.qtde, 3);
+        const Currency vlCompras = Centavos(c.valor), vlVendas = Centavos(s.valor + e.valor);
+        const Currency vlDevolucoes = Centavos(d.valor);
         // A product never counted starts from its opening stock: its own
         // stock taken back through the movements counted here, so that the
         // position ends on the stock the shop keeps. The row says it is no
@@ -184,19 +188,19 @@ int ProcessarPosicaoEstoque(Database& banco, Database& local, const ProgressoEst
                                          hora,
                                          inventario,
                                          qtdeCompras,
-                                         vlCompras,
+                                         ColunaDaMoeda(vlCompras),
                                          vendas,
-                                         vlVendas,
+                                         ColunaDaMoeda(vlVendas),
                                          estoque,
                                          custo,
                                          venda,
-                                         ArredondaABNT(estoque * custo, 2),
-                                         ArredondaABNT(estoque * venda, 2),
+                                         ColunaDaMoeda(Centavos(estoque * custo)),
+                                         ColunaDaMoeda(Centavos(estoque * venda)),
                                          ultimaData.isValid() ? QVariant(ultimaData) : QVariant(),
                                          ultimaHora.isValid() ? QVariant(ultimaHora) : QVariant(),
                                          p.at(8),
                                          devolucoes,
-                                         vlDevolucoes,
+                                         ColunaDaMoeda(vlDevolucoes),
                                          temReferencia};
         local.ExecRepeated(insercao, v);
         if (progresso && (++feitas % 1000 == 0 || feitas == total))

@@ -12,8 +12,7 @@
 
 namespace {
 
-// The money text a grid shows, read back (also a sum of such figures, rid
-// of the doubles' dust).
+// A percentage as the grid shows it.
 double comoMoeda(double v) { return ArredondaABNT(v, 2); }
 
 // The dates, the sale type and the client of every statement of the tab.
@@ -52,79 +51,89 @@ QString linhasVendidas(const SqlDialect& d, const CondicoesProdutos& c)
     return QStringLiteral("(select codigo,primeira,turno,vendedor,nfce,nfe,q,custo*q cu,v from (%1) x) l").arg(linhas);
 }
 
-// Per product of the lines its sums and its row as it stands now (none for a
-// product no longer there), in the order the products first appear.
-QString somasDosProdutos(const QString& linhas)
+// The three summaries of the lines in one statement, each line's figures
+// worked out and rounded once (`l`, kept as it is read) for all three: per
+// product (kind 1) its sums and its row as it stands now (none for a product
+// no longer there); per seller (kind 2) of the lines with a product its net
+// value, the sum of its products' values each summed as the lines are and
+// put in cents once, as the products' rows are (the seller's drill-down
+// shows those rows, and its total is their sum), with its row; per shift
+// (kind 3, 0 for none) the lines counted and their values each at 3
+// decimals, with its opening. Each kind in the order of its first line.
+// Columns: kind, key, first line, lines, quantity, cost, value, the NFC-e,
+// NF-e and quote quantities and values, then the product's, the seller's and
+// the shift's rows.
+QString resumosDasLinhas(const SqlDialect& d, const QString& linhas)
 {
     return QStringLiteral(
-               "select s.codigo,substr(s.primeira,41) barra,s.linhas,s.qtde,s.custo,s.valor,s.qtde_nfce,s.vl_nfce,"
-               "s.qtde_nfe,s.vl_nfe,s.qtde_orcamento,s.vl_orcamento,p.codigo,p.ref,p.barra,p.descricao,p.un,p.marca,"
-               "p.linha,p.ncm,p.apagado,p.qtde from (select codigo,min(primeira) primeira,count(*) linhas,sum(q) qtde,"
-               "sum(cu) custo,sum(v) valor,sum(case when nfce=1 then q else 0 end) qtde_nfce,sum(case when nfce=1 then "
-               "v else 0 end) vl_nfce,sum(case when nfe=1 then q else 0 end) qtde_nfe,sum(case when nfe=1 then v else "
-               "0 end) vl_nfe,sum(case when nfce=0 and nfe=0 then q else 0 end) qtde_orcamento,sum(case when nfce=0 "
-               "and nfe=0 then v else 0 end) vl_orcamento from %1 where codigo is not null group by codigo) s left "
-               "join "
-               "produtos p on p.codigo=s.codigo order by s.primeira")
-        .arg(linhas);
+               "with l as materialized (select * from %1), g as (select 1 tipo,codigo chave,min(primeira) "
+               "primeira,count(*) "
+               "linhas,sum(q) qtde,sum(cu) custo,sum(v) valor,sum(case when nfce=1 then q else 0 end) qtde_nfce,"
+               "sum(case when nfce=1 then v else 0 end) vl_nfce,sum(case when nfe=1 then q else 0 end) qtde_nfe,"
+               "sum(case when nfe=1 then v else 0 end) vl_nfe,sum(case when nfce=0 and nfe=0 then q else 0 end) "
+               "qtde_orcamento,sum(case when nfce=0 and nfe=0 then v else 0 end) vl_orcamento from l where codigo "
+               "is not null group by codigo union all select 2,vendedor,min(primeira),0,0,0,sum(%2),0,0,0,0,0,0 "
+               "from (select vendedor,codigo,min(primeira) primeira,sum(v) valor from l where codigo is not null "
+               "and vendedor<>0 group by vendedor,codigo) p group by vendedor union all select 3,turno,"
+               "min(primeira),count(*),0,0,sum(%3),0,0,0,0,0,0 from l group by turno) select g.*,p.codigo,p.ref,"
+               "p.barra,p.descricao,p.un,p.marca,p.linha,p.ncm,p.apagado,p.qtde,u.codigo,u.nome,u.comissao,"
+               "t.data_abertura,t.hora_abertura,t.nome_do_computador from g left join produtos p on g.tipo=1 and "
+               "p.codigo=g.chave left join usuarios u on g.tipo=2 and u.codigo=g.chave left join pdv t on "
+               "g.tipo=3 and t.numero=g.chave order by g.tipo,g.primeira")
+        .arg(linhas, ArredondaABNTEmSql(d, QStringLiteral("p.valor"), 2),
+             ArredondaABNTEmSql(d, QStringLiteral("v"), 3));
 }
 
-// Per seller of the lines with a product its net value: the sum of its
-// products' values, each summed as the lines are and put in cents once, as
-// the products' rows are (the seller's drill-down shows those rows, and
-// its total is their sum), with its commission on that; a code no longer in
-// `usuarios` is "VENDEDOR EXCLUIDO" with commission 0. In the order of their
-// first line.
-QList<VendedorPeriodo> vendedores(Database& banco, const QString& linhas, const SqlParams& valores)
-{
-    QList<VendedorPeriodo> lista;
-    for (const Row& r :
-         banco
-             .Select(QStringLiteral("select s.vendedor,s.valor,u.codigo,u.nome,u.comissao from (select vendedor,"
-                                    "min(primeira) primeira,sum(%1) valor from (select vendedor,codigo,"
-                                    "min(primeira) primeira,sum(v) valor from %2 where codigo is not null and "
-                                    "vendedor<>0 group by vendedor,codigo) p group by vendedor) s left join usuarios "
-                                    "u on u.codigo=s.vendedor order by s.primeira")
-                         .arg(ArredondaABNTEmSql(banco.dialect(), QStringLiteral("p.valor"), 2), linhas),
-                     valores)
-             .rows) {
-        VendedorPeriodo v{r.at(0).toInt(), QStringLiteral("VENDEDOR EXCLUIDO"), 0, comoMoeda(r.at(1).toDouble()), 0};
-        if (!r.at(2).isNull()) {
-            v.nome = r.at(3).toString();
-            v.comissao = r.at(4).toDouble();
-        }
-        v.vl_comissao = ArredondaABNT(v.vendas * comoMoeda(v.comissao) / 100, 3);
-        lista << v;
-    }
-    return lista;
-}
+// Where each kind's columns are in a row of resumosDasLinhas.
+enum ColunaResumo {
+    Tipo,
+    Chave,
+    Primeira,
+    Linhas,
+    Qtde,
+    Custo,
+    Valor,
+    QtdeNfce,
+    VlNfce,
+    QtdeNfe,
+    VlNfe,
+    QtdeOrcamento,
+    VlOrcamento,
+    ProdCodigo,
+    ProdRef,
+    ProdBarra,
+    ProdDescricao,
+    ProdUn,
+    ProdMarca,
+    ProdLinha,
+    ProdNcm,
+    ProdApagado,
+    ProdQtde,
+    UsuCodigo,
+    UsuNome,
+    UsuComissao,
+    TurnoData,
+    TurnoHora,
+    TurnoComputador
+};
 
-// Per shift of the lines (0 for none) the lines' values each at 3 decimals,
-// with its opening, in the order of their first line; the lines counted.
-QList<TurnoPeriodo> turnos(Database& banco, const QString& linhas, const SqlParams& valores, int& contadas)
+// A seller of the summaries; a code no longer in `usuarios` is "VENDEDOR
+// EXCLUIDO" with commission 0.
+VendedorPeriodo vendedor(const Row& r)
 {
-    QList<TurnoPeriodo> lista;
-    contadas = 0;
-    for (const Row& r :
-         banco
-             .Select(QStringLiteral("select s.turno,s.valor,s.linhas,p.data_abertura,p.hora_abertura,"
-                                    "p.nome_do_computador from (select turno,min(primeira) primeira,sum(%1) valor,"
-                                    "count(*) linhas from %2 group by turno) s left join pdv p on p.numero=s.turno "
-                                    "order by s.primeira")
-                         .arg(ArredondaABNTEmSql(banco.dialect(), QStringLiteral("v"), 3), linhas),
-                     valores)
-             .rows) {
-        lista << TurnoPeriodo{r.at(0).toInt(), r.at(3).toDate(), r.at(4).toTime(), r.at(5).toString(),
-                              r.at(1).toDouble()};
-        contadas += r.at(2).toInt();
+    VendedorPeriodo v{r.at(Chave).toInt(), QStringLiteral("VENDEDOR EXCLUIDO"), 0, CentavosDaColuna(r.at(Valor)), {}};
+    if (!r.at(UsuCodigo).isNull()) {
+        v.nome = r.at(UsuNome).toString();
+        v.comissao = r.at(UsuComissao).toDouble();
     }
-    return lista;
+    v.vl_comissao = Moeda(ArredondaABNT(v.vendas.toDouble() * comoMoeda(v.comissao) / 100, 3));
+    return v;
 }
 
 // The products' rows into `movprod1`, in their order, each money figure in
 // cents once, as the grid shows it; the product as it stands now, one no
 // longer there with its first line's bar code and no texts.
-void gravarMovprod1(Database& local, const RowSet& produtos, const ProgressoProdutos& progresso)
+void gravarMovprod1(Database& local, const QList<const Row*>& produtos, const ProgressoProdutos& progresso)
 {
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from movprod1"));
@@ -132,31 +141,33 @@ void gravarMovprod1(Database& local, const RowSet& produtos, const ProgressoProd
         "insert into movprod1 (codigo,barra,estoque,qtde,custo,valor,qtde_cupom,qtde_nfce,vl_nfce,qtde_nfe,"
         "vl_nfe,qtde_orcamento,vl_orcamento,ref,descricao,un,marca,linha,ncm,apagado) values (?,?,?,?,?,"
         "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    const int total = static_cast<int>(produtos.rows.size());
+    const int total = static_cast<int>(produtos.size());
     int feitas = 0;
-    for (const Row& r : produtos.rows) {
-        const bool existe = !r.at(12).isNull();
-        const auto centavos = [&r](int coluna) { return QVariant(comoMoeda(r.at(coluna).toDouble())); };
-        const std::array<QVariant, 20> v{r.at(0),
-                                         existe ? r.at(14) : QVariant(r.at(1).toString()),
-                                         r.at(21).toDouble(),
-                                         r.at(3),
-                                         centavos(4),
-                                         centavos(5),
-                                         r.at(2),
-                                         r.at(6),
-                                         centavos(7),
-                                         r.at(8),
-                                         centavos(9),
-                                         r.at(10),
-                                         centavos(11),
-                                         r.at(13),
-                                         r.at(15).toString().left(80),
-                                         r.at(16).toString().left(2),
-                                         r.at(17).toString().left(30),
-                                         r.at(18),
-                                         r.at(19).toString().left(8),
-                                         r.at(20)};
+    for (const Row* linha : produtos) {
+        const Row& r = *linha;
+        const bool existe = !r.at(ProdCodigo).isNull();
+        const auto centavos = [&r](int coluna) { return ColunaDaMoeda(CentavosDaColuna(r.at(coluna))); };
+        // The first line's key is two figures of 20 places, then its bar code.
+        const std::array<QVariant, 20> v{r.at(Chave),
+                                         existe ? r.at(ProdBarra) : QVariant(r.at(Primeira).toString().mid(40)),
+                                         r.at(ProdQtde).toDouble(),
+                                         r.at(Qtde),
+                                         centavos(Custo),
+                                         centavos(Valor),
+                                         r.at(Linhas),
+                                         r.at(QtdeNfce),
+                                         centavos(VlNfce),
+                                         r.at(QtdeNfe),
+                                         centavos(VlNfe),
+                                         r.at(QtdeOrcamento),
+                                         centavos(VlOrcamento),
+                                         r.at(ProdRef),
+                                         r.at(ProdDescricao).toString().left(80),
+                                         r.at(ProdUn).toString().left(2),
+                                         r.at(ProdMarca).toString().left(30),
+                                         r.at(ProdLinha),
+                                         r.at(ProdNcm).toString().left(8),
+                                         r.at(ProdApagado)};
         local.ExecRepeated(insercao, v);
         if (progresso && (++feitas % 1000 == 0 || feitas == total))
             progresso(feitas, total);
@@ -181,8 +192,9 @@ QList<EmbalagemProdutos> embalagens(Database& banco, const CondicaoSql& c, const
                                           "produtos.un order by prod1.codigo_da_composicao"),
                      c.parametros())
              .rows)
-        lista << EmbalagemProdutos{r.at(0).toInt(),    r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
-                                   r.at(4).toDouble(), r.at(5).toDouble(), r.at(6).toDouble()};
+        lista << EmbalagemProdutos{r.at(0).toInt(),          r.at(1).toString(), r.at(2).toString(),
+                                   r.at(3).toString(),       r.at(4).toDouble(), CentavosDaColuna(r.at(5)),
+                                   CentavosDaColuna(r.at(6))};
     return lista;
 }
 
@@ -215,13 +227,23 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Filtro
 ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const CondicoesProdutos& c,
                                   const ProgressoProdutos& progresso)
 {
-    // Each summary is one statement over the lines, summed where they are.
-    const QString linhas = linhasVendidas(banco.dialect(), c);
-    const SqlParams valores = c.linhas.parametros();
+    // The products, sellers and shifts in one statement over the lines,
+    // summed where they are.
+    const RowSet resumos =
+        banco.Select(resumosDasLinhas(banco.dialect(), linhasVendidas(banco.dialect(), c)), c.linhas.parametros());
     ProdutosPeriodo r;
-    r.turnos = turnos(banco, linhas, valores, r.linhas);
-    r.vendedores = vendedores(banco, linhas, valores);
-    gravarMovprod1(local, banco.Select(somasDosProdutos(linhas), valores), progresso);
+    QList<const Row*> produtos;
+    for (const Row& l : resumos.rows) {
+        switch (l.at(Tipo).toInt()) {
+        case 1: produtos << &l; break;
+        case 2: r.vendedores << vendedor(l); break;
+        default:
+            r.turnos << TurnoPeriodo{l.at(Chave).toInt(), l.at(TurnoData).toDate(), l.at(TurnoHora).toTime(),
+                                     l.at(TurnoComputador).toString(), MoedaDaColuna(l.at(Valor))};
+            r.linhas += l.at(Linhas).toInt();
+        }
+    }
+    gravarMovprod1(local, produtos, progresso);
 
     for (const Row& g :
          local
@@ -230,20 +252,14 @@ ProdutosPeriodo ProcessarProdutos(Database& banco, Database& local, const Condic
                                     "qtde_orcamento,sum(vl_orcamento) vl_orcamento from movprod1 group by linha "
                                     "order by coalesce(linha,'')"))
              .rows)
-        r.grupos << GrupoProdutos{g.at(0).toString(),
-                                  g.at(1).toDouble(),
-                                  comoMoeda(g.at(2).toDouble()),
-                                  comoMoeda(g.at(3).toDouble()),
-                                  g.at(4).toInt(),
-                                  g.at(5).toDouble(),
-                                  comoMoeda(g.at(6).toDouble()),
-                                  g.at(7).toDouble(),
-                                  comoMoeda(g.at(8).toDouble())};
+        r.grupos << GrupoProdutos{g.at(0).toString(),        g.at(1).toDouble(), CentavosDaColuna(g.at(2)),
+                                  CentavosDaColuna(g.at(3)), g.at(4).toInt(),    g.at(5).toDouble(),
+                                  CentavosDaColuna(g.at(6)), g.at(7).toDouble(), CentavosDaColuna(g.at(8))};
     // The totals beside the rows are the sums of the rows as they show.
     const RowSet t = local.Select(QStringLiteral("select sum(custo) custo,sum(valor) valor from movprod1"));
     if (!t.rows.empty()) {
-        r.custo = comoMoeda(t.rows.front().at(0).toDouble());
-        r.valor = comoMoeda(t.rows.front().at(1).toDouble());
+        r.custo = CentavosDaColuna(t.rows.front().at(0));
+        r.valor = CentavosDaColuna(t.rows.front().at(1));
     }
     r.tipos = TiposVenda(banco, c.tipos);
     r.embalagens = embalagens(banco, c.embalagens, c.juncaoEmbalagens);

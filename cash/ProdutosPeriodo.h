@@ -36,28 +36,35 @@ struct VendedorPeriodo {
     int codigo = 0;
     QString nome;
     double comissao = 0;
-    double vendas = 0;
-    double vl_comissao = 0;
+    Currency vendas;
+    Currency vl_comissao; // at 3 decimals
 };
 
+// The groups' sums of the products' rows (each in cents).
 struct GrupoProdutos {
     QString linha;
-    double qtde = 0, custo = 0, valor = 0;
+    double qtde = 0;
+    Currency custo, valor;
     int qtde_cupom = 0;
-    double qtde_nfce = 0, vl_nfce = 0, qtde_orcamento = 0, vl_orcamento = 0;
+    double qtde_nfce = 0;
+    Currency vl_nfce;
+    double qtde_orcamento = 0;
+    Currency vl_orcamento;
 };
 
-// A product contained in the packages sold (`prod1.codigo_da_composicao`).
+// A product contained in the packages sold (`prod1.codigo_da_composicao`),
+// its cost and sales in cents.
 struct EmbalagemProdutos {
     int codigo = 0;
     QString ref, descricao, un;
-    double qtde = 0, custo = 0, venda = 0;
+    double qtde = 0;
+    Currency custo, venda;
 };
 
 struct ProdutosPeriodo {
     int linhas = 0; // item lines read
-    double custo = 0; // "Custo R$": sum of movprod1.custo (each row in cents)
-    double valor = 0; // "Valor de venda R$": sum of movprod1.valor (each row in cents)
+    Currency custo; // "Custo R$": sum of movprod1.custo (each row in cents)
+    Currency valor; // "Valor de venda R$": sum of movprod1.valor (each row in cents)
     QList<GrupoProdutos> grupos; // by group
     QList<VendedorPeriodo> vendedores; // in the order of their first line
     QList<TurnoPeriodo> turnos; // in the order of their first line; each line's value at 3 decimals

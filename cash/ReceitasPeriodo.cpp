@@ -1,6 +1,5 @@
 #include "cash/ReceitasPeriodo.h"
 
-#include "core/AbntRounding.h"
 #include "core/Database.h"
 #include "core/Vocabulary.h"
 
@@ -36,7 +35,7 @@ CondicaoSql CondicaoReceitas(const FiltroReceitas& f)
 
 TurnoPeriodo AberturaDoTurno(Database& banco, int turno)
 {
-    TurnoPeriodo t{turno, {}, {}, {}, 0};
+    TurnoPeriodo t{turno, {}, {}, {}, {}};
     const RowSet pdv = banco.Select(
         QStringLiteral("select data_abertura,hora_abertura,nome_do_computador from pdv where numero=?"), {turno});
     if (!pdv.rows.empty()) {
@@ -62,7 +61,7 @@ QList<TipoVendaReceitas> TiposVenda(Database& banco, const CondicaoSql& F)
                                     F.parametros())
                             .rows)
         tipos << TipoVendaReceitas{l.at(0).toInt(), TextoCodigo(VocabularyId::CupomTipoDeVenda, l.at(0)),
-                                   l.at(2).toInt(), l.at(1).toDouble()};
+                                   l.at(2).toInt(), CentavosDaColuna(l.at(1))};
     return tipos;
 }
 
@@ -78,7 +77,7 @@ ReceitasPeriodo ProcessarReceitas(Database& banco, const FiltroReceitas& f)
                      cancelados.parametros());
     if (!c.rows.empty()) {
         r.qtde_cancelamentos = c.rows.front().at(0).toInt();
-        r.cancelamentos = c.rows.front().at(1).toDouble();
+        r.cancelamentos = CentavosDaColuna(c.rows.front().at(1));
     }
 
     const RowSet t = banco.Select(
@@ -90,8 +89,9 @@ ReceitasPeriodo ProcessarReceitas(Database& banco, const FiltroReceitas& f)
     if (!t.rows.empty()) {
         const Row& l = t.rows.front();
         r.qtde_vendas = l.at(0).toInt();
-        r.totais = {l.at(1).toDouble(), l.at(2).toDouble(), l.at(3).toDouble(), l.at(4).toDouble(),
-                    l.at(5).toDouble(), l.at(6).toDouble(), l.at(7).toDouble()};
+        r.totais = {CentavosDaColuna(l.at(1)), CentavosDaColuna(l.at(2)), CentavosDaColuna(l.at(3)),
+                    CentavosDaColuna(l.at(4)), CentavosDaColuna(l.at(5)), CentavosDaColuna(l.at(6)),
+                    CentavosDaColuna(l.at(7))};
     }
 
     for (const Row& l :
@@ -101,19 +101,19 @@ ReceitasPeriodo ProcessarReceitas(Database& banco, const FiltroReceitas& f)
                          + F.sql + QStringLiteral(" group by cupom2.forma order by cupom2.forma"),
                      F.parametros())
              .rows)
-        r.formas << FormaReceitas{l.at(0).toString(), l.at(1).toDouble()};
+        r.formas << FormaReceitas{l.at(0).toString(), CentavosDaColuna(l.at(1))};
 
     // A sale without a shift counts as shift 0: one row for all of them.
-    std::map<int, double> porTurno;
+    std::map<int, Currency> porTurno;
     for (const Row& l : banco
                             .Select(QStringLiteral("select turno_numero,sum(total) total from cupom where ") + F.sql
                                         + QStringLiteral(" group by turno_numero order by turno_numero"),
                                     F.parametros())
                             .rows)
-        porTurno[l.at(0).toInt()] += l.at(1).toDouble();
+        porTurno[l.at(0).toInt()] += MoedaDaColuna(l.at(1));
     for (const auto& [turno, valor] : porTurno) {
         TurnoPeriodo linha = AberturaDoTurno(banco, turno);
-        linha.valor = ArredondaABNT(valor, 2);
+        linha.valor = EmCentavos(valor);
         r.turnos << linha;
     }
 

@@ -5,6 +5,7 @@
 // is filtered with, the money totals, the reversed sales' count and value,
 // the totals per payment form of the sales' payment rows, per shift and per
 // sale type. Every statement binds its dates, codes and texts.
+#include "core/Money.h"
 #include "core/SqlParams.h"
 
 #include <QDate>
@@ -44,19 +45,20 @@ struct FiltroReceitas {
     std::optional<int> cliente;
 };
 
+// The amounts are the sales' columns as the database sums them, in cents.
 struct TotaisReceitas {
-    double produtos = 0;
-    double descontos = 0;
-    double arredondamento = 0;
-    double encargos = 0;
-    double frete = 0;
-    double despesas = 0;
-    double total = 0; // "Líquido R$"
+    Currency produtos;
+    Currency descontos;
+    Currency arredondamento;
+    Currency encargos;
+    Currency frete;
+    Currency despesas;
+    Currency total; // "Líquido R$"
 };
 
 struct FormaReceitas {
     QString forma;
-    double total = 0;
+    Currency total;
 };
 
 // A shift of the period with the net value of what it sold there; sales
@@ -66,21 +68,21 @@ struct TurnoPeriodo {
     QDate data_abertura;
     QTime hora_abertura;
     QString terminal;
-    double valor = 0;
+    Currency valor;
 };
 
 struct TipoVendaReceitas {
     int tipo = 0;
     QString descricao; // "Local", "Internet", "Tele Atendimento", ... "OUTRAS"
     int qtde = 0;
-    double total = 0;
+    Currency total;
 };
 
 struct ReceitasPeriodo {
     int qtde_vendas = 0;
     TotaisReceitas totais;
     int qtde_cancelamentos = 0;
-    double cancelamentos = 0;
+    Currency cancelamentos;
     QList<FormaReceitas> formas; // by form
     QList<TurnoPeriodo> turnos; // by shift
     QList<TipoVendaReceitas> tipos; // by sale type

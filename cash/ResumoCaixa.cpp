@@ -1,6 +1,5 @@
 #include "cash/ResumoCaixa.h"
 
-#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/DailyLog.h"
 #include "core/FileRoutines.h"
@@ -25,7 +24,9 @@ const QString kTraco40 = QStringLiteral("---------------------------------------
 QString data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 QString hora(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 QString valor(double v) { return FormataValor(v); }
+QString valor(Currency v) { return FormataValor(v); }
 QString valorAparado(double v) { return FormataValor(v).trimmed(); }
+QString valorAparado(Currency v) { return FormataValor(v).trimmed(); }
 // A detail edit: empty when its sum was null, printed as "0,00".
 QString valorDetalhe(const ValorComQuantidade& v) { return FormataValor(v.ou0()); }
 QString textoOperacao(int tipo) { return RemoveAcentos(TextoTipoLancamento(tipo)); }
@@ -73,9 +74,9 @@ QStringList linhasMovimento(const FigurasTurno& f)
                 + AlinhaDireita(QString::number(f.qtde_cupons()), 14)};
 }
 
-double somaDespesas(const QList<DespesaTurno>& despesas)
+Currency somaDespesas(const QList<DespesaTurno>& despesas)
 {
-    double soma = 0;
+    Currency soma;
     for (const DespesaTurno& d : despesas)
         soma += d.valor;
     return soma;
@@ -133,7 +134,7 @@ QStringList LinhasResumoCaixa(const FigurasTurno& f, const EmissaoResumo& e)
         l << regra << QStringLiteral("  Movimento    Valor R$      Qtde.Mov.")
           << QStringLiteral("  ========= ============== ==============") << linhasMovimento(f);
     }
-    if (f.encargos > 0)
+    if (f.encargos > Currency())
         l << kTraco40 << QStringLiteral("   Produtos R$ -> ") + valor(f.produtos)
           << QStringLiteral("   Encargos R$ -> ") + valor(f.encargos);
     if (!f.taxa_de_servico.isEmpty())
@@ -192,11 +193,6 @@ ProdutosTurno RefazerMovprod(int turno, LeitorMovprod leitor)
         l.temProduto = true; // a line without a code sums as product 0
         somas.somar(l);
     }
-    p.custo = somas.totais().custo;
-    p.venda = somas.totais().venda;
-    p.nfce = somas.totais().nfce;
-    p.nfe = somas.totais().nfe;
-    p.orcamentos = somas.totais().orcamentos;
 
     // The products are read after the totals, as they stand now.
     const QString produto =
@@ -207,6 +203,12 @@ ProdutosTurno RefazerMovprod(int turno, LeitorMovprod leitor)
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from movprod"));
     for (const SomaProduto& s : somas.produtos()) {
+        const CentavosDoProduto c = s.centavos();
+        p.custo += c.custo;
+        p.venda += c.valor;
+        p.nfce += c.vl_nfce;
+        p.nfe += c.vl_nfe;
+        p.orcamentos += c.vl_orcamento;
         const RowSet prod = dm().dbdados.Select(produto, {s.codigo});
         const Row vazio(9);
         const Row& d = prod.rows.empty() ? vazio : prod.rows.front();
@@ -214,10 +216,27 @@ ProdutosTurno RefazerMovprod(int turno, LeitorMovprod leitor)
         local.Exec(QStringLiteral("insert into movprod (codigo,barra,ref,descricao,un,marca,ncm,linha,estoque,apagado,"
                                   "qtde,custo,valor,qtde_cupom,qtde_nfce,vl_nfce,qtde_nfe,vl_nfe,qtde_orcamento,"
                                   "vl_orcamento) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   {s.codigo,    barra,      d.value(0), d.value(1), d.value(2),       d.value(3),    d.value(4),
-                    d.value(6),  d.value(7), d.value(8), s.qtde,     s.custo,          s.valor,       s.linhas,
-                    s.qtde_nfce, s.vl_nfce,  s.qtde_nfe, s.vl_nfe,   s.qtde_orcamento, s.vl_orcamento});
-        p.produtos << ProdutoTurno{d.value(1).toString(), d.value(2).toString(), s.qtde, s.custo, s.valor};
+                   {s.codigo,
+                    barra,
+                    d.value(0),
+                    d.value(1),
+                    d.value(2),
+                    d.value(3),
+                    d.value(4),
+                    d.value(6),
+                    d.value(7),
+                    d.value(8),
+                    s.qtde,
+                    ColunaDaMoeda(c.custo),
+                    ColunaDaMoeda(c.valor),
+                    s.linhas,
+                    s.qtde_nfce,
+                    ColunaDaMoeda(c.vl_nfce),
+                    s.qtde_nfe,
+                    ColunaDaMoeda(c.vl_nfe),
+                    s.qtde_orcamento,
+                    ColunaDaMoeda(c.vl_orcamento)});
+        p.produtos << ProdutoTurno{d.value(1).toString(), d.value(2).toString(), s.qtde, c.custo, c.valor};
     }
     tx.commit();
     return p;
@@ -257,7 +276,7 @@ QStringList LinhasResumoHTML(const FigurasTurno& f, const ProdutosTurno& p, cons
         const QStringList movimento = linhasMovimento(f);
         const QString vazias = QStringLiteral("</th><th></th><th></th><th></th></tr>");
         h << QStringLiteral("<tr><th></th><th>") + movimento.join(QStringLiteral("<br>")).mid(2) + vazias;
-        if (f.encargos > 0)
+        if (f.encargos > Currency())
             h << QStringLiteral("<tr><th></th><th>Produtos R$ -> ") + valor(f.produtos)
                      + QStringLiteral("<br>Encargos R$ -> ") + valor(f.encargos) + vazias;
         if (!f.taxa_de_servico.isEmpty())

@@ -30,23 +30,25 @@ QStringList LinhasResumoCaixa(const FigurasTurno& f, const EmissaoResumo& e);
 // told the operator).
 bool ImprimirResumoCaixa(const FigurasTurno& f, int operador_codigo, const QString& operador_nome);
 
-// One product of the shift in the local work table `movprod`.
+// One product of the shift in the local work table `movprod`, its money in
+// cents.
 struct ProdutoTurno {
     QString descricao;
     QString un;
     double qtde = 0;
-    double custo = 0;
-    double valor = 0;
+    Currency custo;
+    Currency valor;
 };
+// The totals are the sums of the products' rows.
 struct ProdutosTurno {
     QList<ProdutoTurno> produtos; // in the order first sold
-    double custo = 0;
-    double venda = 0;
+    Currency custo;
+    Currency venda;
     // The net value of the items of sales with an NFC-e number, with an NF-e
     // number, and with neither (quotes); a sale with both counts in both.
-    double nfce = 0;
-    double nfe = 0;
-    double orcamentos = 0;
+    Currency nfce;
+    Currency nfe;
+    Currency orcamentos;
 };
 // Who reads `movprod`: the shift summary's HTML page names only products not
 // deleted and prices an item at its unit price less its discount; the
@@ -56,8 +58,8 @@ struct ProdutosTurno {
 enum class LeitorMovprod { ResumoHTML, ResumoProdutos };
 // Empties `movprod` and fills it with the shift's products, reversed sales
 // left out: per product its quantity, cost, net value, item lines and the
-// NFC-e, NF-e and quote shares. Quantities, unit prices, roundings and
-// discounts are read at 3 decimals.
+// NFC-e, NF-e and quote shares, each amount in cents. Quantities, unit
+// prices, roundings and discounts are read at 3 decimals.
 ProdutosTurno RefazerMovprod(int turno, LeitorMovprod leitor = LeitorMovprod::ResumoHTML);
 
 // The HTML page's lines (values escaped, the markup as it is).

@@ -12,6 +12,7 @@
 namespace {
 
 QString moedaAparada(double v) { return FormataValor(v).trimmed(); }
+QString moedaAparada(Currency v) { return FormataValor(v).trimmed(); }
 
 } // namespace
 
@@ -30,10 +31,10 @@ ListagemProdutosTurno LerListagemProdutosTurno()
                             .Select(QStringLiteral("select qtde,descricao,valor,qtde_cupom from movprod order by %1")
                                         .arg(QString::fromLatin1(HiddenKeyColumn)))
                             .rows)
-        l.produtos << ProdutoListagem{r.value(0).toDouble(), r.value(1).toString(), r.value(2).toDouble(),
+        l.produtos << ProdutoListagem{r.value(0).toDouble(), r.value(1).toString(), CentavosDaColuna(r.value(2)),
                                       r.value(3).toInt()};
     for (const Row& r : local.Select(ConsultaResumoGrupos()).rows)
-        l.grupos << GrupoListagem{r.value(0).toString(), r.value(1).toDouble(), r.value(3).toDouble(),
+        l.grupos << GrupoListagem{r.value(0).toString(), r.value(1).toDouble(), CentavosDaColuna(r.value(3)),
                                   r.value(4).toInt()};
     return l;
 }
@@ -49,7 +50,7 @@ QStringList LinhasListagemProdutosTurno(const ListagemProdutosTurno& l, const QS
                            + QStringLiteral(" Valor R$   Qt.Mov."),
                        QStringLiteral("======= ") + RepeteCaractere(u'=', descricao)
                            + QStringLiteral(" ========== =======")};
-    double total = 0;
+    Currency total;
     for (const ProdutoListagem& p : l.produtos) {
         linhas << AlinhaDireita(FloatToStrBR(p.qtde), 7) + u' ' + AlinhaEsquerda(p.descricao, descricao) + u' '
                       + AlinhaDireita(moedaAparada(p.valor), 10) + u' '

@@ -2,7 +2,10 @@
 // The products sold in a shift as the reports screen lists them on the
 // receipt printer: per product of the local work table `movprod` (filled by
 // RefazerMovprod) its quantity, description, net value and item lines, per
-// product group the same, then the shift's NFC-e, quote and whole totals.
+// product group the same, then the shift's NFC-e, quote and whole totals
+// (the whole the sum of the products' values as they print).
+#include "core/Money.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,13 +13,13 @@
 struct ProdutoListagem {
     double qtde = 0;
     QString descricao;
-    double valor = 0;
+    Currency valor; // in cents
     int qtde_cupom = 0;
 };
 struct GrupoListagem {
     QString grupo;
     double qtde = 0;
-    double valor = 0;
+    Currency valor; // in cents
     int qtde_cupom = 0;
 };
 struct ListagemProdutosTurno {

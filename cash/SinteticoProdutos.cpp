@@ -13,6 +13,8 @@
 
 namespace {
 
+// A product's lines summed as read: a line's value is a quantity times a
+// unit figure, more than cents, so the product's sums are put in cents once.
 struct LinhaSintetico {
     int codigo = 0;
     QVariant ref, descricao, un, classe, linha, estoque, apagado;
@@ -73,14 +75,14 @@ TotaisSintetico ProcessarSintetico(Database& banco, Database& local, const QDate
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from rmovprod"));
     for (const LinhaSintetico& p : produtos) {
-        const double venda = ArredondaABNT(p.venda, 2), liquido = ArredondaABNT(p.liquido, 2);
-        const double custo = ArredondaABNT(p.custo, 2);
-        const double desconto = ArredondaABNT(venda - liquido, 2), lucro = ArredondaABNT(liquido - custo, 2);
+        const Currency venda = Centavos(p.venda), liquido = Centavos(p.liquido), custo = Centavos(p.custo);
+        const Currency desconto = venda - liquido, lucro = liquido - custo;
         local.Exec(QStringLiteral("insert into rmovprod (codigo,ref,descricao,un,classe,linha,estoque,apagado,qtde,"
                                   "custo,venda,desconto,liquido,lucro,margeml) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                    {p.codigo, p.ref, p.descricao, p.un, p.classe, p.linha, p.estoque, p.apagado,
-                    ArredondaABNT(p.qtde, 3), custo, venda, desconto, liquido, lucro,
-                    liquido > 0 ? QVariant(lucro / liquido * 100) : QVariant()});
+                    ArredondaABNT(p.qtde, 3), ColunaDaMoeda(custo), ColunaDaMoeda(venda), ColunaDaMoeda(desconto),
+                    ColunaDaMoeda(liquido), ColunaDaMoeda(lucro),
+                    liquido > Currency() ? QVariant(lucro.toDouble() / liquido.toDouble() * 100) : QVariant()});
         t.bruto += venda;
         t.descontos += desconto;
         t.liquido += liquido;
@@ -88,10 +90,6 @@ TotaisSintetico ProcessarSintetico(Database& banco, Database& local, const QDate
     }
     tx.commit();
     t.produtos = static_cast<int>(produtos.size());
-    t.bruto = ArredondaABNT(t.bruto, 2);
-    t.descontos = ArredondaABNT(t.descontos, 2);
-    t.liquido = ArredondaABNT(t.liquido, 2);
-    t.custo = ArredondaABNT(t.custo, 2);
-    t.lucro = ArredondaABNT(t.liquido - t.custo, 2);
+    t.lucro = t.liquido - t.custo;
     return t;
 }

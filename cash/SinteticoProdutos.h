@@ -8,6 +8,8 @@
 // row's values are put in cents once; the totals are the rows' sums, and
 // the net values are those of "Estatística de venda". The workstation's
 // `rmovprod` is written in one local transaction; the dates are bound.
+#include "core/Money.h"
+
 #include <QDate>
 
 #include <functional>
@@ -16,11 +18,11 @@ class Database;
 
 struct TotaisSintetico {
     int produtos = 0;
-    double bruto = 0; // "Total Bruto R$"
-    double descontos = 0; // "Descontos R$"
-    double liquido = 0; // "Líquido R$": bruto − descontos
-    double custo = 0; // "Custo R$"
-    double lucro = 0; // "Lucro R$": liquido − custo
+    Currency bruto; // "Total Bruto R$"
+    Currency descontos; // "Descontos R$"
+    Currency liquido; // "Líquido R$": bruto − descontos
+    Currency custo; // "Custo R$"
+    Currency lucro; // "Lucro R$": liquido − custo
 };
 
 // Lines done so far, of `total`.

@@ -25,16 +25,13 @@ LinhaItemVendida LerLinhaItem(const Row& r, bool menosArredondamento)
     return l;
 }
 
+CentavosDoProduto SomaProduto::centavos() const
+{
+    return {Centavos(custo), Centavos(valor), Centavos(vl_nfce), Centavos(vl_nfe), Centavos(vl_orcamento)};
+}
+
 void SomasProdutos::somar(const LinhaItemVendida& l)
 {
-    totais_.custo += l.custo;
-    totais_.venda += l.valor;
-    if (l.nfce)
-        totais_.nfce += l.valor;
-    if (l.nfe)
-        totais_.nfe += l.valor;
-    if (!l.nfce && !l.nfe)
-        totais_.orcamentos += l.valor;
     if (!l.temProduto)
         return;
     if (!posicao_.contains(l.codigo)) {

@@ -1,10 +1,14 @@
 #pragma once
-// The products sold, summed line by line as the shift and period product
-// reports sum them: per product its quantity, cost, net value, item lines
-// and the NFC-e, NF-e and quote shares, in the order the products first
-// appear. An item line is read as the item grid shows it: quantity, gross
-// unit price, unit rounding and discount percentage at three decimals
-// (ABNT), the cost as stored.
+// The products sold, summed line by line as the shift's product reports sum
+// them: per product its quantity, cost, net value, item lines and the NFC-e,
+// NF-e and quote shares, in the order the products first appear. An item
+// line is read as the item grid shows it: quantity, gross unit price, unit
+// rounding and discount percentage at three decimals (ABNT), the cost as
+// stored. A line's cost and value are a quantity times a unit figure, more
+// than cents: they are summed as read and each product's money is put in
+// cents once (SomaProduto::centavos), so that a report's totals are the sums
+// of its rows.
+#include "core/Money.h"
 #include "core/RowSet.h"
 
 #include <QHash>
@@ -32,29 +36,27 @@ struct LinhaItemVendida {
 // deducted only when `menosArredondamento`.
 LinhaItemVendida LerLinhaItem(const Row& r, bool menosArredondamento = true);
 
+// A product's money in cents, as its row shows it.
+struct CentavosDoProduto {
+    Currency custo, valor, vl_nfce, vl_nfe, vl_orcamento;
+};
+
 struct SomaProduto {
     int codigo = 0;
     QString barra; // the first line's
     double qtde = 0, custo = 0, valor = 0;
     int linhas = 0;
     double qtde_nfce = 0, vl_nfce = 0, qtde_nfe = 0, vl_nfe = 0, qtde_orcamento = 0, vl_orcamento = 0;
-};
-
-// The fiscal totals of every line summed.
-struct SomaFiscal {
-    double venda = 0, custo = 0, nfce = 0, nfe = 0, orcamentos = 0;
+    CentavosDoProduto centavos() const;
 };
 
 class SomasProdutos {
 public:
-    // Adds the line to its product (a line without a product only to the
-    // totals).
+    // Adds the line to its product (a line without a product is left out).
     void somar(const LinhaItemVendida& l);
     const QList<SomaProduto>& produtos() const { return somas_; }
-    const SomaFiscal& totais() const { return totais_; }
 
 private:
     QList<SomaProduto> somas_;
     QHash<int, qsizetype> posicao_;
-    SomaFiscal totais_;
 };

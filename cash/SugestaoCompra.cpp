@@ -2,6 +2,7 @@
 
 #include "core/AbntRounding.h"
 #include "core/Database.h"
+#include "core/Money.h"
 #include "core/FieldType.h"
 #include "core/Transaction.h"
 
@@ -14,18 +15,25 @@ namespace {
 
 // What the grid shows of a value, read back.
 double lido(double v) { return ArredondaABNT(v, 2); }
+// A running money sum as the grid shows it: each line added and the sum put
+// in cents again.
+Currency somado(const std::optional<Currency>& soma, double valor)
+{
+    return Centavos(soma.value_or(Currency()).toDouble() + valor);
+}
 
 struct LinhaComprar {
     int codigo = 0;
     QVariant ref, descricao, un, barra, grupo, qtde, custo, venda, apagado;
     // Sales columns: empty until a sale line counts.
-    std::optional<double> qtde_movimentos_de_venda, qtde_vendas, vl_total_vendas, media_venda_diaria,
-        sugestao_de_qtde_comprar;
+    std::optional<double> qtde_movimentos_de_venda, qtde_vendas, media_venda_diaria, sugestao_de_qtde_comprar;
+    std::optional<Currency> vl_total_vendas;
     std::optional<int> compras_para_qtde_dias;
     double qtde_transferencias = 0;
     bool transferiu = false;
     int qtde_movimentos_de_compras = 0;
-    std::optional<double> qtde_compras, vl_total_compras, media_compra_diaria;
+    std::optional<double> qtde_compras, media_compra_diaria;
+    std::optional<Currency> vl_total_compras;
     double custo_medio = 0;
     QVariant dt_ultima_compra, fornecedor, qtde_comprada, custo_unit_compra;
 };
@@ -152,7 +160,7 @@ int ProcessarSugestaoCompra(Database& banco, Database& local, const FiltroSugest
         const double liquido = r.at(2).isNull() ? 0 : bruto - bruto * r.at(3).toDouble() / 100 - r.at(4).toDouble();
         l->qtde_movimentos_de_venda = lido(l->qtde_movimentos_de_venda.value_or(0) + 1);
         l->qtde_vendas = lido(l->qtde_vendas.value_or(0) + qtde);
-        l->vl_total_vendas = lido(l->vl_total_vendas.value_or(0) + liquido);
+        l->vl_total_vendas = somado(l->vl_total_vendas, liquido);
         l->media_venda_diaria = media(*l->qtde_vendas);
         l->compras_para_qtde_dias = f.dias;
         l->sugestao_de_qtde_comprar = lido(f.dias * *l->media_venda_diaria);
@@ -176,11 +184,11 @@ int ProcessarSugestaoCompra(Database& banco, Database& local, const FiltroSugest
         const double qtde = r.at(1).toDouble(), custo = r.at(2).toDouble();
         ++l->qtde_movimentos_de_compras;
         l->qtde_compras = lido(l->qtde_compras.value_or(0) + qtde);
-        l->vl_total_compras = lido(l->vl_total_compras.value_or(0) + custo * qtde);
+        l->vl_total_compras = somado(l->vl_total_compras, custo * qtde);
         if (dias > 0)
             l->media_compra_diaria = media(*l->qtde_compras);
         if (*l->qtde_compras > 0)
-            l->custo_medio = lido(*l->vl_total_compras / *l->qtde_compras);
+            l->custo_medio = lido(l->vl_total_compras->toDouble() / *l->qtde_compras);
         l->compras_para_qtde_dias = f.dias;
         l->sugestao_de_qtde_comprar = lido(f.dias * l->media_venda_diaria.value_or(0));
         l->dt_ultima_compra = r.at(3).isNull() ? QVariant(f.hoje) : r.at(3);
@@ -190,6 +198,7 @@ int ProcessarSugestaoCompra(Database& banco, Database& local, const FiltroSugest
     }
 
     const auto opcional = [](const auto& v) { return v ? QVariant(*v) : QVariant(); };
+    const auto moeda = [](const std::optional<Currency>& v) { return v ? ColunaDaMoeda(*v) : QVariant(); };
     Transaction tx(local);
     local.Exec(QStringLiteral("delete from comprar"));
     for (const LinhaComprar& l : linhas.todas())
@@ -212,14 +221,14 @@ int ProcessarSugestaoCompra(Database& banco, Database& local, const FiltroSugest
                     linhas.diasDoPeriodo(),
                     opcional(l.qtde_movimentos_de_venda),
                     opcional(l.qtde_vendas),
-                    opcional(l.vl_total_vendas),
+                    moeda(l.vl_total_vendas),
                     opcional(l.media_venda_diaria),
                     opcional(l.compras_para_qtde_dias),
                     opcional(l.sugestao_de_qtde_comprar),
                     l.transferiu ? QVariant(l.qtde_transferencias) : QVariant(),
                     l.qtde_movimentos_de_compras,
                     opcional(l.qtde_compras),
-                    opcional(l.vl_total_compras),
+                    moeda(l.vl_total_compras),
                     opcional(l.media_compra_diaria),
                     l.custo_medio,
                     l.dt_ultima_compra,

@@ -115,7 +115,7 @@ QuitacaoFeita QuitarTitulos(Database& banco, const TerminalState& estado, const 
     int novo = 0;
     for (const TPgto& p : q.pagamentos) {
         QString sql;
-        LinhaMovimentoCaixa(estado, p.forma, 2, kSemVenda, p.valor.toDouble(), r.movimento, sql);
+        LinhaMovimentoCaixa(estado, p.forma, 2, kSemVenda, p.valor, r.movimento, sql);
         sql.chop(1);
         banco.Exec(sql);
         if (p.evento != 1)
@@ -129,7 +129,7 @@ QuitacaoFeita QuitarTitulos(Database& banco, const TerminalState& estado, const 
     }
     if (totais.troco > Currency()) {
         QString sql;
-        LinhaMovimentoCaixa(estado, FormaDinheiro(banco), 4, kSemVenda, totais.troco.toDouble(), r.movimento, sql);
+        LinhaMovimentoCaixa(estado, FormaDinheiro(banco), 4, kSemVenda, totais.troco, r.movimento, sql);
         sql.chop(1);
         banco.Exec(sql);
     }

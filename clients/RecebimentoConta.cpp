@@ -41,7 +41,7 @@ void lancaCaixa(Database& banco, const TerminalState& estado, const QString& for
                 double movimento)
 {
     QString sql;
-    LinhaMovimentoCaixa(estado, forma, tipo, kSemVenda, valor.toDouble(), movimento, sql);
+    LinhaMovimentoCaixa(estado, forma, tipo, kSemVenda, valor, movimento, sql);
     sql.chop(1);
     banco.Exec(sql);
 }

@@ -438,6 +438,12 @@ void Database::setUpPostgres()
     rawExec(QStringLiteral("SET client_min_messages TO warning"));
     rawExec(QStringLiteral("SET datestyle TO ISO"));
     rawExec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    // No compiling of statements to machine code (servers from 11 on): the
+    // planner's estimate of a correlated sum per line (a sale's rounding
+    // shared out) makes a year's report compile for seconds, more than the
+    // statement then runs; the program's statements gain nothing from it.
+    rawExec(QStringLiteral(
+        "SELECT set_config('jit','off',false) WHERE current_setting('server_version_num')::int>=110000"));
     // A pooler or proxy that drops the start-up options would leave quoted
     // text open to another reading: such a connection is refused.
     QSqlQuery q(ownConnection());

@@ -352,14 +352,16 @@ const Computed kComputed[] = {
          return completa.isEmpty() ? r.s(kDisplayPrefixoCFOP) + r.s(S("cfop")).trimmed() : completa;
      }},
     {"nfe1", "valor_bruto_total", DisplayFormat::Money,
-     [](const LinhaExibida& r) -> QVariant { return ValorBrutoTotalItemNFe(r.n(S("qtde")), r.n(S("valor"))); }},
+     [](const LinhaExibida& r) -> QVariant {
+         return ColunaDaMoeda(ValorBrutoTotalItemNFe(r.n(S("qtde")), r.n(S("valor"))));
+     }},
     {"nfe1", "valor_desconto_total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant {
-         return ValorDescontoTotalItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("desconto")));
+         return ColunaDaMoeda(ValorDescontoTotalItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("desconto"))));
      }},
     {"nfe1", "vl_liquido_total", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant {
-         return ValorLiquidoTotalItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("desconto")));
+         return ColunaDaMoeda(ValorLiquidoTotalItemNFe(r.n(S("qtde")), r.n(S("valor")), r.n(S("desconto"))));
      }},
     {"nfe1", "IBPT_Total_Tributos", DisplayFormat::Money,
      [](const LinhaExibida& r) -> QVariant {

@@ -2,6 +2,7 @@
 // The rows of a select read by column name, for the routines that fill a
 // fiscal document from several tables of the shop's database. A missing row
 // reads as empty: Null values, empty texts and zeros.
+#include "core/Money.h"
 #include "core/RowSet.h"
 #include "core/SqlParams.h"
 
@@ -17,6 +18,8 @@ public:
     double numero(const char* coluna) const { return valor(coluna).toDouble(); }
     // A field shown as money text: the value enters at two decimals.
     double dinheiro(const char* coluna) const;
+    // An amount column in cents (CentavosDaColuna).
+    Currency centavos(const char* coluna) const { return CentavosDaColuna(valor(coluna)); }
     int inteiro(const char* coluna) const { return valor(coluna).toInt(); }
     bool nulo(const char* coluna) const { return valor(coluna).isNull(); }
 

@@ -114,12 +114,39 @@ DataSet& tblimpressoes()
     return d.Tabela(QStringLiteral("tblimpressoes"), d.dblocal, QStringLiteral("impressoes"));
 }
 
+namespace {
+
+// The open table shows this filter (no bound values: not one key's rows) and index.
+bool mostra(const DataSet& tabela, const QString& filtro, const QString& indice)
+{
+    const bool filtrada = !filtro.isEmpty();
+    return tabela.Active() && tabela.Filtered() == filtrada
+           && (!filtrada || (tabela.Filter() == filtro && tabela.FilterValues().isEmpty()))
+           && tabela.IndexName() == indice;
+}
+
+// The database holds a row of the table whose `coluna` equals `valor` under
+// this filter (its `?` taking `valores`).
+// (Table and column are the program's own names, never outside input.)
+bool existe(DataSet& tabela, const QString& filtro, const QVariantList& valores, const QString& coluna,
+            const QVariant& valor)
+{
+    QString sql = QStringLiteral("select 1 from %1 where %2=?").arg(tabela.TableName(), coluna);
+    QVariantList todos{valor};
+    if (!filtro.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and (%1)").arg(DataSet::FilterAsSql(filtro));
+        todos << valores;
+    }
+    sql += QStringLiteral(" limit 1");
+    return !tabela.GetDatabase()->SelectValue(sql, SqlParams(todos)).isNull();
+}
+
+} // namespace
+
 void AbreTabela(DataSet& tabela, const QString& filtro, const QString& indice, bool releia)
 {
     const bool filtrada = !filtro.isEmpty();
-    const bool mesma =
-        tabela.Filtered() == filtrada && (!filtrada || tabela.Filter() == filtro) && tabela.IndexName() == indice;
-    if (tabela.Active() && mesma) {
+    if (mostra(tabela, filtro, indice)) {
         if (releia)
             tabela.Refresh();
         return;
@@ -165,21 +192,23 @@ bool AbreTabelaNaChave(DataSet& tabela, const QString& filtro, const QString& in
 bool LocalizaNaTabela(DataSet& tabela, const QString& coluna, const QVariant& valor)
 {
     // The rows were read when the table opened: ask the database first.
-    // (Table and column are the program's own names, never outside input.)
-    QString sql = QStringLiteral("select 1 from %1 where %2=?").arg(tabela.TableName(), coluna);
-    QVariantList valores{valor};
-    if (tabela.Filtered() && !tabela.Filter().trimmed().isEmpty()) {
-        sql += QStringLiteral(" and (%1)").arg(DataSet::FilterAsSql(tabela.Filter()));
-        valores << tabela.FilterValues();
-    }
-    sql += QStringLiteral(" limit 1");
-    Database* db = tabela.GetDatabase();
-    if (db->SelectValue(sql, SqlParams(valores)).isNull())
+    if (!existe(tabela, tabela.Filtered() ? tabela.Filter() : QString(), tabela.FilterValues(), coluna, valor))
         return false;
     if (tabela.Locate(coluna, valor))
         return true;
     tabela.Refresh();
     return tabela.Locate(coluna, valor);
+}
+
+bool LocalizaNaChave(DataSet& tabela, const QString& filtro, const QString& indice, const QString& coluna,
+                     const QVariant& valor)
+{
+    if (mostra(tabela, filtro, indice))
+        return LocalizaNaTabela(tabela, coluna, valor);
+    // A miss must leave the row the table stands on: asked first, then read.
+    if (tabela.Active() && !tabela.IsEmpty() && !existe(tabela, filtro, {}, coluna, valor))
+        return false;
+    return AbreTabelaNaChave(tabela, filtro, indice, coluna, valor);
 }
 
 qlonglong CodigoDoTexto(const QString& codigo)

@@ -43,5 +43,14 @@ bool AbreTabelaNaChave(DataSet& tabela, const QString& filtro, const QString& in
 // is read in. False, with the table where it was, when there is none.
 bool LocalizaNaTabela(DataSet& tabela, const QString& coluna, const QVariant& valor);
 
+// Puts the table on the first row whose `coluna` equals `valor` under this
+// filter, in this index, without reading the whole table: a table a screen
+// already shows with that filter and index (AbreTabela's) is positioned
+// among its rows (LocalizaNaTabela); any other, closed included, is opened
+// on only that key's rows (AbreTabelaNaChave). False, with the table where
+// it was, when there is none.
+bool LocalizaNaChave(DataSet& tabela, const QString& filtro, const QString& indice, const QString& coluna,
+                     const QVariant& valor);
+
 // A code typed or stored as text: its whole number, or 0 when it is none.
 qlonglong CodigoDoTexto(const QString& codigo);

@@ -20,25 +20,25 @@ namespace {
 
 const QString NaoApagado = QStringLiteral("apagado<>true");
 
-// A product cursor as the product lookups leave it, on the product found:
-// the whole table read once (tblprod, as the screens keep it), or only the
-// key's rows (the sale's own cursor).
+// A product cursor as the product lookups leave it, on the product found,
+// never by reading the whole catalogue: tblprod positioned in the list a
+// screen shows of it, else on only the key's rows (LocalizaNaChave); the
+// sale's own cursor always on only the key's rows.
 // How far the writes through the shop's connection had gone when the sale's
 // cursor last read the product (one count for all tables: the sale road
 // writes nothing there between a look-up and its line).
 std::optional<quint64> lidaDepoisDe;
 
-bool localiza(DataSet& t, bool naChave, const QString& indice, const QString& coluna, const QVariant& valor)
+bool localiza(DataSet& t, bool naVenda, const QString& indice, const QString& coluna, const QVariant& valor)
 {
-    if (naChave) {
+    if (naVenda) {
         const quint64 escritas = ConnectionOwnWrites(dm().dbdados);
         lidaDepoisDe.reset();
         const bool achou = AbreTabelaNaChave(t, NaoApagado, indice, coluna, valor);
         lidaDepoisDe = escritas;
         return achou;
     }
-    AbreTabela(t, NaoApagado, indice);
-    return LocalizaNaTabela(t, coluna, valor);
+    return LocalizaNaChave(t, NaoApagado, indice, coluna, valor);
 }
 
 bool localizaProduto(const QString& indice, const QString& coluna, const QVariant& valor)
@@ -47,11 +47,11 @@ bool localizaProduto(const QString& indice, const QString& coluna, const QVarian
 }
 
 // By barcode, else by reference, else by scale code, in the cursor's index.
-bool localizaPorTexto(DataSet& t, bool naChave, const QString& texto)
+bool localizaPorTexto(DataSet& t, bool naVenda, const QString& texto)
 {
     const QString indice = t.IndexName();
     for (const char* coluna : {"barra", "ref", "codigo_balanca"})
-        if (localiza(t, naChave, indice, QLatin1String(coluna), texto))
+        if (localiza(t, naVenda, indice, QLatin1String(coluna), texto))
             return true;
     return false;
 }
@@ -156,9 +156,12 @@ bool ProdutoVendaAtual(qlonglong codigo)
 int CodigoPelaReferencia(const QString& referencia)
 {
     DataSet& t = tblprod();
-    AbreTabela(t, t.Filtered() ? t.Filter() : QString(), QStringLiteral("ref"));
-    return LocalizaNaTabela(t, QStringLiteral("ref"), referencia) ? t.FieldByName(QStringLiteral("codigo")).AsInteger()
-                                                                  : 0;
+    // Under the filter the table shows; one left on a key's rows (its value
+    // bound) shows the lookups' own.
+    const QString filtro = !t.Filtered() ? QString() : t.FilterValues().isEmpty() ? t.Filter() : NaoApagado;
+    return LocalizaNaChave(t, filtro, QStringLiteral("ref"), QStringLiteral("ref"), referencia)
+               ? t.FieldByName(QStringLiteral("codigo")).AsInteger()
+               : 0;
 }
 
 double EstoqueDoProduto(const QString& codigo) { return valorDoProduto("qtde", codigo).toDouble(); }

@@ -1,8 +1,11 @@
 #pragma once
 // Shared lookups of products, NCM, CEST and ANP, and the stock and cost
-// updates of packages and kits. Each product lookup leaves `tblprod`
-// filtered on "apagado<>true" (deleted products hidden), in the index it
-// names, and on the product it found.
+// updates of packages and kits. Each product lookup puts `tblprod` on the
+// product it found, deleted products hidden ("apagado<>true"), in the index
+// it names, and never reads the whole catalogue for it: a list a screen
+// shows under that filter and index is positioned among its rows; otherwise
+// the table is opened on only the key's rows, one indexed select
+// (LocalizaNaChave). A product not found leaves the table where it was.
 #include <QString>
 
 // By barcode, else by reference, else by scale code (exact match each).

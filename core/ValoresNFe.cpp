@@ -2,16 +2,16 @@
 
 #include "core/AbntRounding.h"
 
-double ValorBrutoTotalItemNFe(double qtde, double valor) { return ArredondaABNT(qtde * valor, 2); }
+Currency ValorBrutoTotalItemNFe(double qtde, double valor) { return Centavos(qtde * valor); }
 
-double ValorDescontoTotalItemNFe(double qtde, double valor, double desconto)
+Currency ValorDescontoTotalItemNFe(double qtde, double valor, double desconto)
 {
-    return ArredondaABNT(ValorBrutoTotalItemNFe(qtde, valor) * ArredondaABNT(desconto, 3) / 100, 2);
+    return Percentual(ValorBrutoTotalItemNFe(qtde, valor), ArredondaABNT(desconto, 3));
 }
 
-double ValorLiquidoTotalItemNFe(double qtde, double valor, double desconto)
+Currency ValorLiquidoTotalItemNFe(double qtde, double valor, double desconto)
 {
-    return ArredondaABNT(ValorBrutoTotalItemNFe(qtde, valor) - ValorDescontoTotalItemNFe(qtde, valor, desconto), 2);
+    return ValorBrutoTotalItemNFe(qtde, valor) - ValorDescontoTotalItemNFe(qtde, valor, desconto);
 }
 
 double TotalTributosItemNFe(double qtde, double valor, double ibpt_aliq_tributos)

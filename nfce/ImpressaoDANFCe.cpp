@@ -52,9 +52,9 @@ void OpcoesComuns(TQvNFeDANFCEClass& d, const TributosAproximados& tributos)
     casas.MaskqCom = kMascaraTresCasas;
     casas.MaskvUnCom = kMascaraTresCasas;
     d.Sistema = kTituloEdicao;
-    d.vTribFed = Currency::fromDouble(tributos.federal);
-    d.vTribEst = Currency::fromDouble(tributos.estadual);
-    d.vTribMun = Currency::fromDouble(tributos.municipal);
+    d.vTribFed = tributos.federal;
+    d.vTribEst = tributos.estadual;
+    d.vTribMun = tributos.municipal;
     d.ChaveTributos = SistemaSettings(dm().dbdados).get(SistemaField::ibpt_chave).toStdString();
 }
 

@@ -7,13 +7,14 @@
 // instead —, anything else nothing), followed by the
 // receipt printer's cut and drawer when `NFCE_Acionar_Gaveta_Guilhotina` is
 // set. GUI thread only; ConfigurarNFCe ran before (logo, folders, title).
+#include "core/Money.h"
 
 // The approximate tax burden a DANFCe prints apart (federal, state,
 // municipal). All zero: the layouts print the note's own vTotTrib.
 struct TributosAproximados {
-    double federal = 0;
-    double estadual = 0;
-    double municipal = 0;
+    Currency federal;
+    Currency estadual;
+    Currency municipal;
 };
 
 // The tax burden of the note built last on this terminal (the builder's

@@ -46,16 +46,23 @@ std::string DoisDigitos(const QString& codigo)
     return S(QStringLiteral("%1").arg(codigo.trimmed().toInt(), 2, 10, QLatin1Char('0')).right(2));
 }
 
-// The values of an item line as the builder uses them.
+// The values of an item line as the builder uses them: the quantity and the
+// gross unit price as recorded (a unit price may hold more than cents), the
+// net unit price, the line's discount and its share of the sale's rounding
+// each in cents.
 struct ValoresItem {
-    double q, vBU, vLU, descontoLinha, arredondamentoLinha;
+    double q, vBU;
+    Currency vLU, descontoLinha, arredondamentoLinha;
     explicit ValoresItem(const LinhaLida& l) : q(l.numero("qtde")), vBU(l.numero("valor_bruto_unitario"))
     {
         const double d = l.numero("desconto_percentual");
-        vLU = R(vBU - vBU * d / 100, 2);
-        descontoLinha = R(d / 100 * vBU * q, 2);
-        arredondamentoLinha = R(q * l.numero("valor_arredondamento_unitario"), 2);
+        vLU = Centavos(vBU - vBU * d / 100);
+        descontoLinha = Centavos(d / 100 * vBU * q);
+        arredondamentoLinha = Centavos(q * l.numero("valor_arredondamento_unitario"));
     }
+    // The quantity times the net unit price, in double: each tax takes its
+    // share of it and puts that in cents once.
+    double liquido() const { return q * vLU.toDouble(); }
 };
 
 // The items' values are rounded one by one (vProd and vDesc at two
@@ -64,7 +71,7 @@ struct ValoresItem {
 // sale charged and its payments paid (off its discount when the note would
 // say more, onto its discount or other charges when it would say less). A
 // difference beyond a cent per item is no rounding and is left as it is.
-void AcertarCentavos(TNFe& n, double totalVenda)
+void AcertarCentavos(TNFe& n, Currency totalVenda)
 {
     const int itens = n.Det.Count();
     if (itens == 0)
@@ -74,8 +81,8 @@ void AcertarCentavos(TNFe& n, double totalVenda)
         const TProd& p = n.Det[i].Prod;
         soma += p.vProd - p.vDesc + p.vOutro + p.vFrete;
     }
-    const Currency diferenca = Currency::fromDouble(R(totalVenda, 2)) - soma;
-    const Currency limite = Currency::fromDouble(0.01 * itens);
+    const Currency diferenca = totalVenda - soma;
+    const Currency limite = Currency::fromRaw(Currency::Scale / 100 * itens);
     if (diferenca == Currency{} || diferenca > limite || -diferenca > limite)
         return;
     TProd& ultimo = n.Det[itens - 1].Prod;
@@ -187,7 +194,7 @@ private:
     bool reforma_ = false;
     bool homologacao_ = true;
     int contador_ = 0;
-    double federal_ = 0, estadual_ = 0, municipal_ = 0, totalTributos_ = 0;
+    Currency federal_, estadual_, municipal_, totalTributos_;
     QStringList idsPix_;
     bool pixNaoIntegrado_ = false;
 };
@@ -221,7 +228,7 @@ void MontagemNFCe::Montar()
     Emitente(n);
     Destinatario(n, c);
     Itens(n, c);
-    AcertarCentavos(n, c.dinheiro("total"));
+    AcertarCentavos(n, c.centavos("total"));
     Pagamentos(n);
     Transporte(n);
     InformacoesAdicionais(n, c);
@@ -233,7 +240,7 @@ void MontagemNFCe::Montar()
     t.valor_trib_est = estadual_;
     t.valor_trib_mun = municipal_;
     TotalizarNFCe(n, reforma_);
-    t.valor_troco = n.pag.vTroco.toDouble();
+    t.valor_troco = n.pag.vTroco;
 }
 
 // A note of this number already stored for this sale (the program stopped
@@ -393,9 +400,9 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
     } else {
         est = regras_->tributosNacionais;
     }
-    federal_ += R(v.q * v.vLU * fed / 100, 2);
-    estadual_ += R(v.q * v.vLU * est / 100, 2);
-    municipal_ += R(v.q * v.vLU * mun / 100, 2);
+    federal_ += Centavos(v.liquido() * fed / 100);
+    estadual_ += Centavos(v.liquido() * est / 100);
+    municipal_ += Centavos(v.liquido() * mun / 100);
 
     TProd& p = det.Prod;
     p.nItem = contador_;
@@ -436,9 +443,11 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
     const double qtdeTrib = prod6.dinheiro("Qtde_Trib");
     p.qTrib = C(qtdeTrib > 0 ? v.q * qtdeTrib : v.q);
     p.vUnTrib = qtdeTrib > 0 ? v.vBU / qtdeTrib : v.vBU;
-    p.vProd = C(R(v.q * v.vBU, 2));
-    p.vDesc = C(R(v.descontoLinha + v.arredondamentoLinha, 4));
-    p.vFrete = C(contador_ == 1 ? R(cupom.dinheiro("vl_frete"), 3) : 0);
+    p.vProd = Centavos(v.q * v.vBU);
+    p.vDesc = v.descontoLinha + v.arredondamentoLinha;
+    p.vFrete = contador_ == 1 ? cupom.centavos("vl_frete") : Currency{};
+    // The sale records its charges per unit: the line's share stays at the
+    // three decimals it has always been stated with.
     p.vOutro = C(R(item.numero("vl_encargos") * v.q, 3));
 
     if (!anp.isEmpty())
@@ -446,11 +455,11 @@ void MontagemNFCe::Item(TDetCollectionItem& det, const LinhaLida& item, const Li
     Icms(det, v, prod6, origem, !cest.isEmpty());
 
     TImposto& imp = det.Imposto;
-    imp.vTotTrib = C(R(R(v.q * v.vLU * (fed + est + mun) / 100, 2), 3));
-    totalTributos_ = R(totalTributos_ + imp.vTotTrib.toDouble(), 3);
+    imp.vTotTrib = Centavos(v.liquido() * (fed + est + mun) / 100);
+    totalTributos_ += imp.vTotTrib;
     PisCofins(imp, v, prod6);
     if (reforma_)
-        GruposReforma(det, LerTributacaoReforma(codigo), {v.q, v.vBU, v.descontoLinha, qtdeTrib});
+        GruposReforma(det, LerTributacaoReforma(codigo), {v.q, v.vBU, v.descontoLinha.toDouble(), qtdeTrib});
 }
 
 void MontagemNFCe::Combustivel(TProd& p, const LinhaLida& prod6)
@@ -504,7 +513,7 @@ void MontagemNFCe::Icms(TDetCollectionItem& det, const ValoresItem& v, const Lin
             const double pFCP = prod6.dinheiro("pFCP");
             icms.vBCFCP = pFCP >= 0.01 ? icms.vBC : Currency{};
             icms.pFCP = C(pFCP);
-            icms.vFCP = C(R(pFCP * icms.vBCFCP.toDouble() / 100, 2));
+            icms.vFCP = Percentual(icms.vBCFCP, pFCP);
         } else {
             icms.vBC = icms.pICMS = icms.vICMS = icms.pRedBC = Currency{};
         }
@@ -525,7 +534,7 @@ void MontagemNFCe::PisCofins(TImposto& imp, const ValoresItem& v, const LinhaLid
         cst = regras_->pisCofinsCst;
     const std::string codigo = cst.isEmpty() ? std::string("07") : DoisDigitos(cst);
     const bool tributado = codigo == "01" || codigo == "99";
-    const Currency base = tributado ? C(v.q * v.vLU) : Currency{};
+    const Currency base = tributado ? C(v.liquido()) : Currency{};
     imp.PIS.CST = TextoParaCSTPis(codigo);
     imp.PIS.vBC = base;
     imp.PIS.pPIS = tributado ? C(prod6.dinheiro("pis")) : Currency{};
@@ -557,7 +566,7 @@ void MontagemNFCe::Pagamentos(TNFe& n)
         } else if (pix && !integrado) {
             pixNaoIntegrado_ = true;
         }
-        pag.vPag = C(l.dinheiro("liquido"));
+        pag.vPag = l.centavos("liquido");
         pag.cAut = S(l.texto("cAut"));
         if (integrado)
             pag.CNPJ = S(SomenteNumeros(l.texto("CNPJ")));

@@ -15,14 +15,17 @@ namespace {
 // Named apart from the note builder's helper: the two files may share a unity batch.
 double Arredondado(double x, int casas) { return ArredondaABNT(x, casas); }
 Currency Arredondado(Currency x, int casas) { return Currency::fromDouble(ArredondaABNT(x.toDouble(), casas)); }
+// A reform value (a double in the model) rounded as it is summed, as an
+// exact amount, so that the totals are exact sums.
+Currency Somado(double x, int casas) { return Currency::fromDouble(ArredondaABNT(x, casas)); }
 
 // Sums of the items, each value rounded as it is added.
 struct Somas {
     Currency vBC, vICMS, vPIS, vCOFINS, vProd, vDesc, vOutro, vFrete, vTotTrib, vFCP;
-    double vIBS = 0, vIS = 0, vBCIBSCBS = 0;
-    double difUF = 0, devUF = 0, vIBSUF = 0;
-    double difMun = 0, devMun = 0, vIBSMun = 0;
-    double difCBS = 0, devCBS = 0, vCBS = 0;
+    Currency vIBS, vIS, vBCIBSCBS;
+    Currency difUF, devUF, vIBSUF;
+    Currency difMun, devMun, vIBSMun;
+    Currency difCBS, devCBS, vCBS;
 
     void Item(const TDetCollectionItem& d, bool reforma)
     {
@@ -40,18 +43,18 @@ struct Somas {
         if (!reforma)
             return;
         const TgIBSCBS& g = d.Imposto.IBSCBS.gIBSCBS;
-        vIBS += Arredondado(g.gIBSUF.vIBSUF + g.gIBSMun.vIBSMun, 3);
-        vIS += Arredondado(d.Imposto.ISel.vIS, 3);
-        vBCIBSCBS += Arredondado(g.vBC, 2);
-        difUF += Arredondado(g.gIBSUF.gDif.vDif, 3);
-        devUF += Arredondado(g.gIBSUF.gDevTrib.vDevTrib, 3);
-        vIBSUF += Arredondado(g.gIBSUF.vIBSUF, 2);
-        difMun += Arredondado(g.gIBSMun.gDif.vDif, 3);
-        devMun += Arredondado(g.gIBSMun.gDevTrib.vDevTrib, 3);
-        vIBSMun += Arredondado(g.gIBSMun.vIBSMun, 3);
-        difCBS += Arredondado(g.gCBS.gDif.vDif, 3);
-        devCBS += Arredondado(g.gCBS.gDevTrib.vDevTrib, 3);
-        vCBS += Arredondado(g.gCBS.vCBS, 2);
+        vIBS += Somado(g.gIBSUF.vIBSUF + g.gIBSMun.vIBSMun, 3);
+        vIS += Somado(d.Imposto.ISel.vIS, 3);
+        vBCIBSCBS += Somado(g.vBC, 2);
+        difUF += Somado(g.gIBSUF.gDif.vDif, 3);
+        devUF += Somado(g.gIBSUF.gDevTrib.vDevTrib, 3);
+        vIBSUF += Somado(g.gIBSUF.vIBSUF, 2);
+        difMun += Somado(g.gIBSMun.gDif.vDif, 3);
+        devMun += Somado(g.gIBSMun.gDevTrib.vDevTrib, 3);
+        vIBSMun += Somado(g.gIBSMun.vIBSMun, 3);
+        difCBS += Somado(g.gCBS.gDif.vDif, 3);
+        devCBS += Somado(g.gCBS.gDevTrib.vDevTrib, 3);
+        vCBS += Somado(g.gCBS.vCBS, 2);
     }
 };
 
@@ -70,20 +73,20 @@ void Diferimento(Grupo& g, double base, double pDif, double vDevTrib, double pRe
 void TotaisReforma(TTotal& t, const Somas& s)
 {
     TIBSCBSTot& r = t.IBSCBSTot;
-    r.gIBS.vIBS = s.vIBS;
-    t.ISTot.vIS = s.vIS;
-    r.vBCIBSCBS = s.vBCIBSCBS;
-    r.gIBS.gIBSUFTot.vDif = s.difUF;
-    r.gIBS.gIBSUFTot.vDevTrib = s.devUF;
-    r.gIBS.gIBSUFTot.vIBSUF = s.vIBSUF;
-    r.gIBS.gIBSMunTot.vDif = s.difMun;
-    r.gIBS.gIBSMunTot.vDevTrib = s.devMun;
-    r.gIBS.gIBSMunTot.vIBSMun = s.vIBSMun;
-    r.gCBS.vDif = s.difCBS;
-    r.gCBS.vDevTrib = s.devCBS;
-    r.gCBS.vCBS = s.vCBS;
+    r.gIBS.vIBS = s.vIBS.toDouble();
+    t.ISTot.vIS = s.vIS.toDouble();
+    r.vBCIBSCBS = s.vBCIBSCBS.toDouble();
+    r.gIBS.gIBSUFTot.vDif = s.difUF.toDouble();
+    r.gIBS.gIBSUFTot.vDevTrib = s.devUF.toDouble();
+    r.gIBS.gIBSUFTot.vIBSUF = s.vIBSUF.toDouble();
+    r.gIBS.gIBSMunTot.vDif = s.difMun.toDouble();
+    r.gIBS.gIBSMunTot.vDevTrib = s.devMun.toDouble();
+    r.gIBS.gIBSMunTot.vIBSMun = s.vIBSMun.toDouble();
+    r.gCBS.vDif = s.difCBS.toDouble();
+    r.gCBS.vDevTrib = s.devCBS.toDouble();
+    r.gCBS.vCBS = s.vCBS.toDouble();
     r.gMono = TgMono{};
-    t.vNFTot = t.ICMSTot.vNF.toDouble() + s.vIBSUF + s.vIBSMun + s.vCBS + s.vIS;
+    t.vNFTot = (t.ICMSTot.vNF + s.vIBSUF + s.vIBSMun + s.vCBS + s.vIS).toDouble();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/LanFiles.h"
 #include "core/LookupScreens.h"
 #include "core/LookupTables.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/ProcessMemory.h"
 #include "core/ProgramFolder.h"
@@ -377,12 +378,15 @@ void Tfrmgerenciadornfce::btaplicarClick()
     itens_->Open();
     notas_->First();
 
-    double produtos = 0, descontos = 0;
+    // The notes' amounts as their rows show them, summed exactly.
+    Currency produtos, descontos;
+    const auto centavos = [this](const char* coluna) {
+        return CentavosDaColuna(notas_->FieldByName(QLatin1String(coluna)).Value());
+    };
     notas_->DisableControls();
     for (notas_->First(); !notas_->Eof(); notas_->Next()) {
-        produtos += notas_->FieldByName(QStringLiteral("total_vl_prod")).AsFloat();
-        descontos += notas_->FieldByName(QStringLiteral("total_vl_desconto")).AsFloat()
-                     + notas_->FieldByName(QStringLiteral("total_vl_arradondamento")).AsFloat();
+        produtos += centavos("total_vl_prod");
+        descontos += centavos("total_vl_desconto") + centavos("total_vl_arradondamento");
     }
     notas_->First();
     notas_->EnableControls();
@@ -471,7 +475,7 @@ ListagemNFCe Tfrmgerenciadornfce::btlistagemClick()
         QStringList linhas;
         for (const Row& r : cfops.rows)
             linhas << LinhaResumoCFOP(AlinhaEsquerda(r[cfop].isNull() ? QStringLiteral("0000") : r[cfop].toString(), 5),
-                                      r[qtde].toDouble(), r[total].toDouble());
+                                      r[qtde].toDouble(), CentavosDaColuna(r[total]));
         linhas.sort();
         l.resumo = CabecalhoResumoCFOP() + linhas;
     }
@@ -482,7 +486,7 @@ ListagemNFCe Tfrmgerenciadornfce::btlistagemClick()
         n.emissao = notas_->FieldByName(QStringLiteral("nfce_data_emissao")).Value().toDate();
         n.hora = notas_->FieldByName(QStringLiteral("nfce_hora_emissao")).Value().toTime();
         n.numero = campo("nfce_numero");
-        n.valor = notas_->FieldByName(QStringLiteral("total_vl_prod")).AsFloat();
+        n.valor = CentavosDaColuna(notas_->FieldByName(QStringLiteral("total_vl_prod")).Value());
         n.chave = campo("NFCE_Chave");
         n.cpfCnpj = campo("destinatario_cnpj_cpf");
         n.situacao = campo("desc_status_transmissao");

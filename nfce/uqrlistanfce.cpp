@@ -97,7 +97,7 @@ QList<LinhaListaNFCe> LinhasListaNFCe(const RowSet& nfce)
         l.emissao = Valor(nfce, r, "nfce_data_emissao").toDate();
         l.hora = Valor(nfce, r, "nfce_hora_emissao").toTime();
         l.numero = Texto(nfce, r, "nfce_numero");
-        l.valor = Valor(nfce, r, "total_vl_prod").toDouble();
+        l.valor = CentavosDaColuna(Valor(nfce, r, "total_vl_prod"));
         l.chave = Texto(nfce, r, "NFCE_Chave");
         l.cpfCnpj = Texto(nfce, r, "destinatario_cnpj_cpf");
         l.situacao =
@@ -169,7 +169,7 @@ QStringList CabecalhoResumoCFOP()
             QStringLiteral("====  ============== ==============")};
 }
 
-QString LinhaResumoCFOP(const QString& cfop, double qtde, double total)
+QString LinhaResumoCFOP(const QString& cfop, double qtde, Currency total)
 {
     return cfop + u' ' + FormataValor(qtde) + u' ' + FormataValor(total);
 }
@@ -178,16 +178,16 @@ bool GerarRelatorioNFCePDF(const QString& arquivo, const QDate& inicio, const QD
 {
     try {
         QStringList resumo;
-        double soma = 0;
+        Currency soma;
         if (!qrrelcont.rows.empty()) {
             resumo = CabecalhoResumoCFOP();
             const int cfop = qrrelcont.fieldIndex(QStringLiteral("cfop"));
             const int qtde = qrrelcont.fieldIndex(QStringLiteral("qtde"));
             const int total = qrrelcont.fieldIndex(QStringLiteral("total"));
             for (const Row& r : qrrelcont.rows) {
-                resumo << LinhaResumoCFOP(r.at(cfop).toString().trimmed(), r.at(qtde).toDouble(),
-                                          r.at(total).toDouble());
-                soma += r.at(total).toDouble();
+                const Currency valor = CentavosDaColuna(r.at(total));
+                resumo << LinhaResumoCFOP(r.at(cfop).toString().trimmed(), r.at(qtde).toDouble(), valor);
+                soma += valor;
             }
         }
         const RowSet notas = dm().dbdados.Select(

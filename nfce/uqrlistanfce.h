@@ -3,6 +3,7 @@
 // number, the title, one line per note with its status, and a summary with
 // the total and a memo (the sales by CFOP). The accountant export writes it
 // as PDF; the NFC-e manager previews it with the rows it shows.
+#include "core/Money.h"
 #include "core/RowSet.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
@@ -18,7 +19,7 @@ struct LinhaListaNFCe {
     QDate emissao; // nfce_data_emissao
     QTime hora; // nfce_hora_emissao
     QString numero; // nfce_numero
-    double valor = 0; // total_vl_prod
+    Currency valor; // total_vl_prod
     QString chave; // NFCE_Chave
     QString cpfCnpj; // destinatario_cnpj_cpf
     QString situacao; // desc_status_transmissao
@@ -56,7 +57,7 @@ RowSet ConsultaResumoCFOP(const QDate& inicio, const QDate& fim, bool soTransmit
 // The two head lines of the CFOP summary, and one line: the CFOP text as
 // given, a blank, the quantity and the total in money text (14 characters).
 QStringList CabecalhoResumoCFOP();
-QString LinhaResumoCFOP(const QString& cfop, double qtde, double total);
+QString LinhaResumoCFOP(const QString& cfop, double qtde, Currency total);
 
 // The PDF of the notes of a period transmitted and not cancelled, with the
 // summary lines of `qrrelcont` (ConsultaResumoCFOP) in the memo and their

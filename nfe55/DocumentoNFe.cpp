@@ -1,6 +1,5 @@
 #include "nfe55/DocumentoNFe.h"
 
-#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/Counters.h"
 #include "core/DailyLog.h"
@@ -19,40 +18,38 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <vector>
 
 namespace {
 
 using leituranfe::Inteiro;
-using leituranfe::R2;
 using leituranfe::Verdadeiro;
 
-// The sums of one document's items, each value at 2 decimals; the poverty
-// fund counts as the destination's only where the item writes it there.
+// The sums of one document's items, each value in cents; the poverty fund
+// counts as the destination's only where the item writes it there.
 struct SomasItens {
-    double vProd = 0, vTotTrib = 0, vIPI = 0, vBC = 0, vICMS = 0, vDesc = 0, vPIS = 0, vCOFINS = 0, vFCPUFDest = 0,
-           vBCST = 0, vST = 0, vICMSUFDest = 0, vICMSUFRemet = 0, totalProd = 0;
+    Currency vProd, vTotTrib, vIPI, vBC, vICMS, vDesc, vPIS, vCOFINS, vFCPUFDest, vBCST, vST, vICMSUFDest, vICMSUFRemet,
+        totalProd;
 
     void Somar(const LinhaLida& i, const DocumentoDoCalculo& documento)
     {
-        vProd += R2(i.numero("VL_PROD"));
-        vTotTrib += R2(i.numero("IBPT_Vl_Tributos"));
-        vIPI += R2(i.numero("VL_IPI"));
-        vBC += R2(i.numero("ICMS_VBC"));
-        vICMS += R2(i.numero("ICMS_VL"));
+        vProd += i.centavos("VL_PROD");
+        vTotTrib += i.centavos("IBPT_Vl_Tributos");
+        vIPI += i.centavos("VL_IPI");
+        vBC += i.centavos("ICMS_VBC");
+        vICMS += i.centavos("ICMS_VL");
         vDesc += ValorDescontoTotalItemNFe(i.numero("qtde"), i.numero("valor"), i.numero("desconto"));
-        vPIS += R2(i.numero("VL_PIS"));
-        vCOFINS += R2(i.numero("VL_COFINS"));
+        vPIS += i.centavos("VL_PIS");
+        vCOFINS += i.centavos("VL_COFINS");
         if (DestinoDoFCP(CodigoIcmsDoItem(i.texto("csosn")), documento.simples, documento.consumidorOutraUF)
             == DestinoFCP::UFDestino)
-            vFCPUFDest += R2(i.numero("FCP_Vl"));
-        vBCST += R2(i.numero("VL_BC_ICMS_ST"));
-        vST += R2(i.numero("VL_ICMS_ST"));
-        vICMSUFDest += R2(i.numero("vICMSUFDest"));
-        vICMSUFRemet += R2(i.numero("vICMSUFRemet"));
-        totalProd += R2(i.numero("TOTAL_Vl_Prod"));
+            vFCPUFDest += i.centavos("FCP_Vl");
+        vBCST += i.centavos("VL_BC_ICMS_ST");
+        vST += i.centavos("VL_ICMS_ST");
+        vICMSUFDest += i.centavos("vICMSUFDest");
+        vICMSUFRemet += i.centavos("vICMSUFRemet");
+        totalProd += i.centavos("TOTAL_Vl_Prod");
     }
 };
 
@@ -71,17 +68,18 @@ bool ItensCalculaveis(int numero)
 // left over go one by one to the items with the largest remainders (the
 // first of equal ones first). No share is below 0 and the shares add up to
 // the total to the cent. Items that all weigh nothing share it alike.
-std::vector<double> Rateio(double total, const std::vector<double>& pesos)
+std::vector<Currency> Rateio(Currency total, const std::vector<Currency>& pesos)
 {
-    std::vector<double> partes(pesos.size(), 0.0);
+    std::vector<Currency> partes(pesos.size());
     if (pesos.empty())
         return partes;
-    const qint64 centavos = std::llround(R2(total) * 100);
+    constexpr qint64 porCentavo = Currency::Scale / 100;
+    const qint64 centavos = EmCentavos(total).raw() / porCentavo;
     const qint64 aRatear = centavos < 0 ? -centavos : centavos;
     std::vector<qint64> centavosDoPeso;
     qint64 somaPesos = 0;
-    for (const double peso : pesos) {
-        centavosDoPeso.push_back(std::max<qint64>(0, std::llround(R2(peso) * 100)));
+    for (const Currency peso : pesos) {
+        centavosDoPeso.push_back(std::max<qint64>(0, EmCentavos(peso).raw() / porCentavo));
         somaPesos += centavosDoPeso.back();
     }
     if (somaPesos == 0) {
@@ -106,7 +104,7 @@ std::vector<double> Rateio(double total, const std::vector<double>& pesos)
     for (size_t k = 0; k < static_cast<size_t>(aRatear - distribuido); ++k)
         ++cotas[ordem[k]];
     for (size_t i = 0; i < pesos.size(); ++i)
-        partes[i] = static_cast<double>(centavos < 0 ? -cotas[i] : cotas[i]) / 100;
+        partes[i] = Currency::fromRaw((centavos < 0 ? -cotas[i] : cotas[i]) * porCentavo);
     return partes;
 }
 
@@ -182,8 +180,8 @@ void RecalcularTotaisNFe(int numero)
     const Leitura cabecalho =
         Ler(QStringLiteral("select Total_ICMSTot_vFrete,Total_ICMSTot_vOutro from nfe where numero=?"), {numero});
     const LinhaLida nfe = cabecalho.primeira();
-    const double vFrete = nfe.numero("Total_ICMSTot_vFrete");
-    const double vOutro = nfe.numero("Total_ICMSTot_vOutro");
+    const Currency vFrete = nfe.centavos("Total_ICMSTot_vFrete");
+    const Currency vOutro = nfe.centavos("Total_ICMSTot_vOutro");
     const DocumentoDoCalculo documento = LerDocumentoDoCalculo(numero);
     const bool calcular = ItensCalculaveis(numero);
 
@@ -193,20 +191,20 @@ void RecalcularTotaisNFe(int numero)
         return Ler(QStringLiteral("select * from nfe1 where numero=?") + OrdemDasLinhasNFe(), {numero});
     };
     const Leitura antes = ler();
-    std::vector<double> pesos;
+    std::vector<Currency> pesos;
     for (const Row& r : antes.rs.rows)
-        pesos.push_back(antes.linha(r).numero("VL_PROD"));
-    const std::vector<double> fretes = Rateio(vFrete, pesos);
-    const std::vector<double> despesas = Rateio(vOutro, pesos);
+        pesos.push_back(antes.linha(r).centavos("VL_PROD"));
+    const std::vector<Currency> fretes = Rateio(vFrete, pesos);
+    const std::vector<Currency> despesas = Rateio(vOutro, pesos);
     for (size_t i = 0; i < antes.rs.rows.size(); ++i) {
         const LinhaLida item = antes.linha(antes.rs.rows[i]);
         ColunasNFe colunas{{QStringLiteral("item"), static_cast<int>(i) + 1},
-                           {QStringLiteral("VL_Frete_Distribuido"), fretes[i]},
-                           {QStringLiteral("VL_Despesas_Distribuido"), despesas[i]}};
+                           {QStringLiteral("VL_Frete_Distribuido"), ColunaDaMoeda(fretes[i])},
+                           {QStringLiteral("VL_Despesas_Distribuido"), ColunaDaMoeda(despesas[i])}};
         if (calcular) {
             // The item on its new shares: the bases that take them change.
             ItemTaxInput entrada = EntradaDoItemNFe(item, documento);
-            entrada.rateio = fretes[i] + despesas[i];
+            entrada.rateio = (fretes[i] + despesas[i]).toDouble();
             colunas += ColunasCalculadasItemNFe(calc(entrada));
         }
         AtualizarItemNFe(item.valor(SchemaManifest::kSurrogateKey), colunas);
@@ -220,8 +218,11 @@ void RecalcularTotaisNFe(int numero)
                               "Total_ICMSTot_vIPI=?,Total_ICMSTot_vDesc=?,Total_ICMSTot_vFCPUFDest=?,"
                               "Total_ICMSTot_vICMSUFDest=?,Total_ICMSTot_vICMSUFRemet=?,Total_ICMSTot_vProd=?,"
                               "Total_ICMSTot_vNF=? where numero=?"),
-               {s.vTotTrib, s.vBC, s.vICMS, s.vPIS, s.vCOFINS, s.vBCST, s.vST, s.vIPI, R2(s.vDesc), s.vFCPUFDest,
-                s.vICMSUFDest, s.vICMSUFRemet, s.totalProd, R2(vFrete + s.totalProd + vOutro - s.vDesc), numero});
+               {ColunaDaMoeda(s.vTotTrib), ColunaDaMoeda(s.vBC), ColunaDaMoeda(s.vICMS), ColunaDaMoeda(s.vPIS),
+                ColunaDaMoeda(s.vCOFINS), ColunaDaMoeda(s.vBCST), ColunaDaMoeda(s.vST), ColunaDaMoeda(s.vIPI),
+                ColunaDaMoeda(s.vDesc), ColunaDaMoeda(s.vFCPUFDest), ColunaDaMoeda(s.vICMSUFDest),
+                ColunaDaMoeda(s.vICMSUFRemet), ColunaDaMoeda(s.totalProd),
+                ColunaDaMoeda(vFrete + s.totalProd + vOutro - s.vDesc), numero});
     tx.commit();
     AtualizarTabelasNFe(numero);
 }

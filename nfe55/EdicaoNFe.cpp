@@ -62,13 +62,13 @@ void MarcarVendaComNFe(int venda, int nNF)
     tx.commit();
 }
 
-std::optional<double> TotalParcelasNFe(int numero)
+std::optional<Currency> TotalParcelasNFe(int numero)
 {
     const QVariant soma =
         dm().dbdados.SelectValue(QStringLiteral("select sum(valor) total from nfe2 where numero=?"), {numero});
     if (soma.isNull())
         return std::nullopt;
-    return soma.toDouble();
+    return MoedaDaColuna(soma);
 }
 
 bool GerarParcelasNFe(int numero, const QString& forma, const PlanoParcelasNFe& plano)

@@ -3,6 +3,7 @@
 // of a document, the recipient kept in the client registry, the sale a
 // transmitted document came from, and the installments made from a plan.
 // Every statement binds its values.
+#include "core/Money.h"
 #include "nfe55/TabelasNFe.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ void GravarClienteDaNFe(const DestinatarioNFe& d);
 void MarcarVendaComNFe(int venda, int nNF);
 
 // The sum of the document's installments; nothing when it has none.
-std::optional<double> TotalParcelasNFe(int numero);
+std::optional<Currency> TotalParcelasNFe(int numero);
 
 // An installment plan as `desdobra` keeps it.
 struct PlanoParcelasNFe {

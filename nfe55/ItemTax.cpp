@@ -88,72 +88,77 @@ ItemTaxResult calc(const ItemTaxInput& in)
     const double pisPerc = ArredondaABNT(in.pisPerc, 3), cofinsPerc = ArredondaABNT(in.cofinsPerc, 3);
     const double tributosPerc = R2(in.tributosPerc);
     const int codigo = CodigoIcmsDoItem(in.cst);
-    const double rateio = R2(in.rateio);
-    const auto reduzida = [](double base, double perc) { return perc > 0 ? R2(base - base * perc / 100) : base; };
+    const Currency rateio = Centavos(in.rateio);
+    // A base less its reduction: the reduced base is put in cents, not the
+    // part taken off.
+    const auto reduzida = [](Currency base, double perc) {
+        return perc > 0 ? Centavos(base.toDouble() - base.toDouble() * perc / 100) : base;
+    };
+    const Currency nada;
 
     r.bruto = ValorBrutoTotalItemNFe(r.qtde, r.valor);
     r.desconto = ValorDescontoTotalItemNFe(r.qtde, r.valor, r.descontoPerc);
-    r.liquido = R2(r.bruto - r.desconto);
-    r.tributos = R2(r.liquido * tributosPerc / 100);
+    r.liquido = r.bruto - r.desconto;
+    r.tributos = Percentual(r.liquido, tributosPerc);
     if (CstIpiTributado(in.cstIpi)) {
         // The operation's value with the freight and other expenses the
         // buyer pays, less the unconditional discount.
-        r.baseIpi = ipiPerc > 0 ? R2(r.liquido + rateio) : 0;
-        r.ipi = R2(r.baseIpi * ipiPerc / 100);
+        r.baseIpi = ipiPerc > 0 ? r.liquido + rateio : nada;
+        r.ipi = Percentual(r.baseIpi, ipiPerc);
     }
-    const double operacao = R2(r.liquido + (in.rateioNaBaseIcms ? rateio : 0));
+    const Currency operacao = r.liquido + (in.rateioNaBaseIcms ? rateio : nada);
 
     r.pCredSN = creditoPerc;
     if (codigo == 101) {
         // The Simples credit over the operation's value; an item typed
         // before the credit had a field of its own carries its rate as ICMS.
         r.pCredSN = creditoPerc > 0 ? creditoPerc : icmsPerc;
-        r.baseIcms = r.pCredSN > 0 ? operacao : 0;
-        r.creditoSN = r.icms = R2(r.baseIcms * r.pCredSN / 100);
+        r.baseIcms = r.pCredSN > 0 ? operacao : nada;
+        r.creditoSN = r.icms = Percentual(r.baseIcms, r.pCredSN);
     } else if (icmsPerc > 0) {
-        r.baseIcms = reduzida(R2(operacao + (in.incluirIpi || in.consumidorFinal ? r.ipi : 0)), reducao);
-        r.icms = R2(r.baseIcms * icmsPerc / 100);
+        r.baseIcms = reduzida(operacao + (in.incluirIpi || in.consumidorFinal ? r.ipi : nada), reducao);
+        r.icms = Percentual(r.baseIcms, icmsPerc);
     }
     if (codigo == 201)
-        r.creditoSN = R2(operacao * r.pCredSN / 100);
+        r.creditoSN = Percentual(operacao, r.pCredSN);
     if (CodigoComIcmsProprio(codigo)) {
         r.baseIcmsNota = r.baseIcms;
-        r.icmsNota = CodigoComDiferimento(codigo) ? R2(r.icms - R2(r.icms * diferimento / 100)) : r.icms;
+        r.icmsNota = CodigoComDiferimento(codigo) ? r.icms - Percentual(r.icms, diferimento) : r.icms;
     }
 
-    r.icmsDestino = R2(r.baseIcms * destino / 100);
+    r.icmsDestino = Percentual(r.baseIcms, destino);
     r.difal = ItemComDifal(codigo, in.simples, in.consumidorOutraUF);
     r.partilhaDestinoPerc = r.difal ? PartilhaDestinoDoItem(in.partilhaDestinoPerc) : R2(in.partilhaDestinoPerc);
     r.partilhaOrigemPerc = R2(100 - r.partilhaDestinoPerc);
     if (r.difal) {
-        r.diferenca = r.icms >= r.icmsDestino ? 0 : R2(r.icmsDestino - r.icms);
-        r.partilhaDestino = R2(r.diferenca * r.partilhaDestinoPerc / 100);
-        r.partilhaOrigem = R2(r.diferenca - r.partilhaDestino);
+        r.diferenca = r.icms >= r.icmsDestino ? nada : r.icmsDestino - r.icms;
+        r.partilhaDestino = Percentual(r.diferenca, r.partilhaDestinoPerc);
+        r.partilhaOrigem = r.diferenca - r.partilhaDestino;
     }
 
     r.substituicao = CodigoComSubstituicao(in.cst);
     r.pRedBCST = reducaoST;
     if (r.substituicao) {
-        const double operacaoST = R2(r.liquido + r.ipi + (in.rateioNaBaseST ? rateio : 0));
-        r.baseST = reduzida(R2(operacaoST * mva / 100 + operacaoST), reducaoST);
+        const Currency operacaoST = r.liquido + r.ipi + (in.rateioNaBaseST ? rateio : nada);
+        r.baseST = reduzida(Centavos(operacaoST.toDouble() * mva / 100 + operacaoST.toDouble()), reducaoST);
         r.pICMSST = destino;
         // The ICMS owed on the substitute's own operation is taken off: none
         // where that operation is exempt or not taxed.
-        const double proprio = codigo == 30 ? 0 : r.icms;
-        r.icmsST = std::max(0.0, R2(R2(r.baseST * destino / 100) - proprio));
+        const Currency proprio = codigo == 30 ? nada : r.icms;
+        r.icmsST = std::max(nada, Percentual(r.baseST, destino) - proprio);
     }
 
     r.destinoFCP = DestinoDoFCP(codigo, in.simples, in.consumidorOutraUF);
     if (r.destinoFCP == DestinoFCP::UFDestino)
-        r.fcp = R2(r.baseIcms * fcpPerc / 100);
+        r.fcp = Percentual(r.baseIcms, fcpPerc);
     else if (r.destinoFCP == DestinoFCP::Substituicao)
-        r.fcp = R2(r.baseST * fcpPerc / 100);
+        r.fcp = Percentual(r.baseST, fcpPerc);
 
     if (CstPisCofinsTributado(in.cstPisCofins)) {
-        r.basePisCofins = R2(r.liquido + rateio);
-        r.pis = R2(r.basePisCofins * pisPerc / 100);
-        r.cofins = R2(r.basePisCofins * cofinsPerc / 100);
+        r.basePisCofins = r.liquido + rateio;
+        r.pis = Percentual(r.basePisCofins, pisPerc);
+        r.cofins = Percentual(r.basePisCofins, cofinsPerc);
     }
-    r.totalItem = R2(r.bruto + r.ipi + r.icmsST + (r.destinoFCP == DestinoFCP::Substituicao ? r.fcp : 0));
+    r.totalItem = r.bruto + r.ipi + r.icmsST + (r.destinoFCP == DestinoFCP::Substituicao ? r.fcp : nada);
     return r;
 }

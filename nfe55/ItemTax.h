@@ -5,11 +5,11 @@
 // the Simples Nacional credit, the ICMS at the destination rate and the
 // interstate difference with its sharing, the substitution (ST) base and
 // value, the poverty fund, PIS, COFINS and the item total. Every money value
-// is rounded to 2 decimals by ABNT NBR 5891 as soon as it is computed, and
-// the next step works on the rounded value (the form writes each one into
-// its field and reads it back). The typed rates and amounts enter rounded as
-// their fields show them: quantity 3 decimals, unit price 5, discount, PIS
-// and COFINS 3, every other rate 2.
+// is an amount in cents, rounded by ABNT NBR 5891 as soon as it is computed,
+// and the next step works on that amount (the form writes each one into its
+// field and reads it back); sums and differences of them are exact. The
+// typed rates and amounts enter rounded as their fields show them: quantity
+// 3 decimals, unit price 5, discount, PIS and COFINS 3, every other rate 2.
 //
 // The figures follow the public rules an accountant applies:
 // - the operation's value is the net value (the unconditional discount
@@ -37,6 +37,8 @@
 //   discount, with the freight and expenses, without IPI and ST);
 // - each value counts only where the item's code writes it, so the note's
 //   totals are the sums of what its items write.
+#include "core/Money.h"
+
 #include <QString>
 
 struct ItemTaxInput {
@@ -62,7 +64,7 @@ struct ItemTaxInput {
     double tributosPerc = 0; // approximate taxes (IBPT)
     // The item's share of the note's freight and other expenses, and the
     // document's two boxes that put it into the ICMS and the ST base.
-    double rateio = 0;
+    double rateio = 0; // as typed or stored; taken in cents
     bool rateioNaBaseIcms = false;
     bool rateioNaBaseST = false;
     // The note: the issuer is in the Simples Nacional; a sale to a final
@@ -80,44 +82,47 @@ enum class DestinoFCP {
     Substituicao // the ICMS group's FCP ST
 };
 
+// The amounts are in cents; the rates (…Perc, pCredSN, pRedBCST, pICMSST)
+// and the typed quantity and unit price are doubles.
 struct ItemTaxResult {
     // The typed values as their fields show them.
     double qtde = 0, valor = 0, descontoPerc = 0;
-    double bruto = 0; // G: quantity x unit price
-    double desconto = 0; // D
-    double liquido = 0; // G - D
-    double tributos = 0; // approximate taxes over the net value
-    double baseIpi = 0; // the net value with the freight and expenses, where IPI is charged
-    double ipi = 0;
+    Currency bruto; // G: quantity x unit price
+    Currency desconto; // D
+    Currency liquido; // G - D
+    Currency tributos; // approximate taxes over the net value
+    Currency baseIpi; // the net value with the freight and expenses, where IPI is charged
+    Currency ipi;
     // The ICMS base and value the typed rate gives (the ST deduction and the
     // difference use them); with CSOSN 101 the credit's base and value.
-    double baseIcms = 0;
-    double icms = 0;
+    Currency baseIcms;
+    Currency icms;
     // What the note writes as vBC and vICMS: 0 for a code without ICMS of
     // its own, the deferred part taken off for CST 51 and 90 and CSOSN 900.
-    double baseIcmsNota = 0;
-    double icmsNota = 0;
+    Currency baseIcmsNota;
+    Currency icmsNota;
     // CSOSN 101 and 201: the credit the buyer may take (pCredSN,
     // vCredICMSSN). CSOSN 101 takes the ICMS rate as its credit rate when no
     // credit rate was typed; other codes keep the typed rate and no credit.
-    double pCredSN = 0, creditoSN = 0;
-    double icmsDestino = 0; // the base at the destination rate
+    double pCredSN = 0;
+    Currency creditoSN;
+    Currency icmsDestino; // the base at the destination rate
     bool difal = false; // the note writes the destination's share group
-    double diferenca = 0; // destination ICMS above the ICMS, else 0
+    Currency diferenca; // destination ICMS above the ICMS, else 0
     bool substituicao = false; // the code carries ST
     double pRedBCST = 0; // the ST base's reduction as written
-    double baseST = 0;
-    double icmsST = 0;
+    Currency baseST;
+    Currency icmsST;
     DestinoFCP destinoFCP = DestinoFCP::Nenhum;
-    double fcp = 0;
-    double basePisCofins = 0;
-    double pis = 0, cofins = 0;
-    double totalItem = 0; // G + IPI + ICMS ST + FCP ST
+    Currency fcp;
+    Currency basePisCofins;
+    Currency pis, cofins;
+    Currency totalItem; // G + IPI + ICMS ST + FCP ST
     double pICMSST = 0; // the ST rate written: the destination rate of an ST code
     double partilhaDestinoPerc = 0;
-    double partilhaDestino = 0;
+    Currency partilhaDestino;
     double partilhaOrigemPerc = 0;
-    double partilhaOrigem = 0;
+    Currency partilhaOrigem;
 };
 
 // The CST 10, 30 or 70 (read as an integer, so "010" counts) or the CSOSN

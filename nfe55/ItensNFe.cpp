@@ -17,8 +17,6 @@ using namespace qvfiscal;
 namespace {
 
 double R(double x, int casas) { return ArredondaABNT(x, casas); }
-// A money value of an item: at 2 decimals, so the totals add up as shown.
-Currency M(double x) { return Currency::fromDouble(R(x, 2)); }
 // A rate or a quantity, as stored.
 Currency T(double x) { return Currency::fromDouble(x); }
 using leituranfe::S;
@@ -76,10 +74,12 @@ public:
     {}
 
     // The item's value not charged (its vProd when flagged `naocobrar`).
-    double Mapear();
+    Currency Mapear();
 
 private:
     double V(const char* coluna) const { return i_.numero(coluna); }
+    // A money column of the item: in cents, so the totals add up as shown.
+    Currency M(const char* coluna) const { return i_.centavos(coluna); }
     QString X(const char* coluna) const { return i_.texto(coluna); }
     // The net value with the item's freight and expense shares: the base of
     // IPI, PIS and COFINS (ItemTax.h).
@@ -101,14 +101,14 @@ private:
     int numero_;
 };
 
-double MapeamentoItem::Mapear()
+Currency MapeamentoItem::Mapear()
 {
     const DadosProduto p = LerProduto(X("codigo"));
     Produto(p);
-    const double naoCobrado = Verdadeiro(i_.valor("naocobrar")) ? det_.Prod.vProd.toDouble() : 0;
+    const Currency naoCobrado = Verdadeiro(i_.valor("naocobrar")) ? det_.Prod.vProd : Currency{};
     if (!X("codigo_anp").trimmed().isEmpty())
         Combustivel(p);
-    det_.Imposto.vTotTrib = c_.tributosTransparencia ? M(V("IBPT_Vl_Tributos")) : Currency{};
+    det_.Imposto.vTotTrib = c_.tributosTransparencia ? M("IBPT_Vl_Tributos") : Currency{};
     Icms();
     Ipi();
     PisCofins();
@@ -140,15 +140,15 @@ void MapeamentoItem::Produto(const DadosProduto& p)
     prod.uTrib = S(p.unTrib.isEmpty() ? un : p.unTrib);
     prod.qTrib = T(p.fator > 0 ? qtde * p.fator : qtde);
     prod.vUnTrib = p.fator > 0 ? prod.vUnCom / p.fator : prod.vUnCom;
-    prod.vProd = M(prod.qCom.toDouble() * prod.vUnCom);
+    prod.vProd = Centavos(prod.qCom.toDouble() * prod.vUnCom);
     if (!c_.naoDistribuirDespFrete) {
-        prod.vFrete = M(V("VL_Frete_Distribuido"));
-        prod.vOutro = M(V("VL_Despesas_Distribuido"));
+        prod.vFrete = M("VL_Frete_Distribuido");
+        prod.vOutro = M("VL_Despesas_Distribuido");
     } else if (numero_ == 1) {
-        prod.vFrete = M(c_.vFreteNota);
-        prod.vOutro = M(c_.vOutroNota);
+        prod.vFrete = c_.vFreteNota;
+        prod.vOutro = c_.vOutroNota;
     }
-    prod.vDesc = M(ValorDescontoTotalItemNFe(qtde, V("valor"), V("desconto")));
+    prod.vDesc = ValorDescontoTotalItemNFe(qtde, V("valor"), V("desconto"));
     prod.cBenef = S(X("cBenef"));
     prod.nFCI = S(X("nFCI"));
     prod.nItemPed = S(X("nItemPed"));
@@ -169,7 +169,7 @@ void MapeamentoItem::Combustivel(const DadosProduto& p)
     comb.pGNi = T(c_.pGNi);
     comb.pMixGN = Currency{};
     const double vUnTrib = det_.Prod.vUnTrib;
-    comb.vPart = M(vUnTrib - V("ICMS_ALIQ") / 100 * vUnTrib);
+    comb.vPart = Centavos(vUnTrib - V("ICMS_ALIQ") / 100 * vUnTrib);
 }
 
 void MapeamentoItem::Icms()
@@ -192,8 +192,8 @@ void MapeamentoItem::Icms()
 
 Currency MapeamentoItem::OperacaoComRateio() const
 {
-    return M(ValorLiquidoTotalItemNFe(V("qtde"), V("valor"), V("desconto"))
-             + R(V("VL_Frete_Distribuido") + V("VL_Despesas_Distribuido"), 2));
+    return ValorLiquidoTotalItemNFe(V("qtde"), V("valor"), V("desconto"))
+           + Centavos(V("VL_Frete_Distribuido") + V("VL_Despesas_Distribuido"));
 }
 
 void MapeamentoItem::IcmsPorCodigo(int codigo)
@@ -204,26 +204,26 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
         icms.modBCST = TextoParaDeterminacaoBaseIcmsST(ok, S(QString::number(Inteiro(X("modalidade_ST")))));
     };
     const auto colunas = [&] {
-        icms.vBC = M(V("ICMS_VBC"));
+        icms.vBC = M("ICMS_VBC");
         icms.pICMS = T(V("ICMS_ALIQ"));
-        icms.vICMS = M(V("ICMS_VL"));
+        icms.vICMS = M("ICMS_VL");
     };
     const auto substituicao = [&] {
         icms.pMVAST = T(V("pMVAST"));
         icms.pRedBCST = T(V("pRedBCST"));
-        icms.vBCST = M(V("VL_BC_ICMS_ST"));
+        icms.vBCST = M("VL_BC_ICMS_ST");
         icms.pICMSST = T(V("pICMSST"));
-        icms.vICMSST = M(V("VL_ICMS_ST"));
+        icms.vICMSST = M("VL_ICMS_ST");
         // The fund goes with the substitution, on its base, to any buyer.
         if (DestinoDoFundo(codigo) == DestinoFCP::Substituicao && V("FCP_Aliq") > 0) {
-            icms.vBCFCPST = M(V("VL_BC_ICMS_ST"));
+            icms.vBCFCPST = M("VL_BC_ICMS_ST");
             icms.pFCPST = T(V("FCP_Aliq"));
-            icms.vFCPST = M(V("FCP_Vl"));
+            icms.vFCPST = M("FCP_Vl");
         }
     };
     const auto credito = [&] {
         icms.pCredSN = T(V("pCredSN"));
-        icms.vCredICMSSN = M(V("vCredICMSSN"));
+        icms.vCredICMSSN = M("vCredICMSSN");
     };
     // Each code sets only what its group writes, so the note's totals are
     // the sums of what the items show.
@@ -268,10 +268,10 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
         icms.vICMSEfet = T(efetivo.vICMSEfet);
         if (!c_.simples)
             icms.CST = cstRep60;
-        icms.vBCSTRet = M(V("vBCSTRet"));
-        icms.vICMSSTRet = M(V("vICMSSTRet"));
+        icms.vBCSTRet = M("vBCSTRet");
+        icms.vICMSSTRet = M("vICMSSTRet");
         icms.pST = T(V("pST"));
-        icms.vICMSSubstituto = M(V("vICMSSTRet"));
+        icms.vICMSSubstituto = M("vICMSSTRet");
         break;
     }
     case 70:
@@ -283,14 +283,12 @@ void MapeamentoItem::IcmsPorCodigo(int codigo)
     case 90:
     case 900:
     case 51: {
-        icms.vBC = M(V("ICMS_VBC"));
+        icms.vBC = M("ICMS_VBC");
         icms.pICMS = T(V("ICMS_ALIQ"));
-        const double vICMSOp = R(icms.pICMS.toDouble() / 100 * icms.vBC.toDouble(), 2);
-        icms.vICMSOp = M(vICMSOp);
+        icms.vICMSOp = Percentual(icms.vBC, icms.pICMS.toDouble());
         icms.pDif = T(R(V("pdif"), 2));
-        const double vICMSDif = R(icms.pDif.toDouble() / 100 * vICMSOp, 2);
-        icms.vICMSDif = M(vICMSDif);
-        icms.vICMS = M(vICMSOp - vICMSDif);
+        icms.vICMSDif = Percentual(icms.vICMSOp, icms.pDif.toDouble());
+        icms.vICMS = icms.vICMSOp - icms.vICMSDif;
         modoST();
         substituicao();
         icms.pRedBC = T(V("pRedBC"));
@@ -309,17 +307,17 @@ void MapeamentoItem::Interestadual()
     if (!ItemComDifal(codigo, c_.simples, true))
         return;
     TICMSUFDest& d = det_.Imposto.ICMSUFDest;
-    d.vBCUFDest = M(V("ICMS_VBC"));
+    d.vBCUFDest = M("ICMS_VBC");
     if (DestinoDoFundo(codigo) == DestinoFCP::UFDestino) {
         d.vBCFCPUFDest = d.vBCUFDest;
         d.pFCPUFDest = T(V("FCP_Aliq"));
-        d.vFCPUFDest = M(V("FCP_Vl"));
+        d.vFCPUFDest = M("FCP_Vl");
     }
     d.pICMSUFDest = T(V("ICMS_Destinatario_aliq"));
     d.pICMSInter = T(V("ICMS_ALIQ"));
     d.pICMSInterPart = T(PartilhaDestinoDoItem(V("PARTILHA_Perc_Destino")));
-    d.vICMSUFDest = M(V("vICMSUFDest"));
-    d.vICMSUFRemet = M(V("vICMSUFRemet"));
+    d.vICMSUFDest = M("vICMSUFDest");
+    d.vICMSUFRemet = M("vICMSUFRemet");
 }
 
 void MapeamentoItem::Ipi()
@@ -336,7 +334,7 @@ void MapeamentoItem::Ipi()
     const double aliquota = V("IPI_Aliquota");
     ipi.vBC = aliquota > 0 ? OperacaoComRateio() : Currency{};
     ipi.pIPI = T(aliquota);
-    ipi.vIPI = M(V("VL_IPI"));
+    ipi.vIPI = M("VL_IPI");
 }
 
 void MapeamentoItem::PisCofins()
@@ -353,11 +351,11 @@ void MapeamentoItem::PisCofins()
     const double pPIS = V("PIS_Aliquota");
     pis.vBC = pPIS > 0 ? base : Currency{};
     pis.pPIS = T(pPIS);
-    pis.vPIS = M(V("VL_PIS"));
+    pis.vPIS = M("VL_PIS");
     const double pCOFINS = V("COFINS_Aliquota");
     cofins.vBC = pCOFINS > 0 ? base : Currency{};
     cofins.pCOFINS = T(pCOFINS);
-    cofins.vCOFINS = M(V("VL_COFINS"));
+    cofins.vCOFINS = M("VL_COFINS");
 }
 
 void MapeamentoItem::Reforma()
@@ -385,8 +383,9 @@ void MapeamentoItem::Reforma()
     r.aliqredcbs = V("aliqredcbs");
     r.aliqefetcbs = V("aliqefetcbs");
     const double qtde = V("qtde"), valor = V("valor");
-    GruposReformaDaBase(
-        det_, r, {ValorBrutoTotalItemNFe(qtde, valor), ValorDescontoTotalItemNFe(qtde, valor, V("desconto")), qtde});
+    GruposReformaDaBase(det_, r,
+                        {ValorBrutoTotalItemNFe(qtde, valor).toDouble(),
+                         ValorDescontoTotalItemNFe(qtde, valor, V("desconto")).toDouble(), qtde});
     TgTransfCred& t = det_.Imposto.IBSCBS.gTransfCred;
     t.vIBS = V("transfcredvibs");
     t.vCBS = V("transfcredvcbs");
@@ -417,9 +416,9 @@ void CalcularICMSItem(const QString& codigo, ICMSEfetivo& efetivo, double valor)
     efetivo.vICMSEfet = ArredondaABNT(efetivo.pICMSEfet / 100 * efetivo.vBCEfet, 4);
 }
 
-double MapearItensNFe(TNFe& nota, const Leitura& itens, const ContextoItensNFe& contexto)
+Currency MapearItensNFe(TNFe& nota, const Leitura& itens, const ContextoItensNFe& contexto)
 {
-    double naoCobrado = 0;
+    Currency naoCobrado;
     int numero = 0;
     for (const Row& r : itens.rs.rows) {
         const LinhaLida item = itens.linha(r);

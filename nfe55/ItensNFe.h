@@ -37,8 +37,8 @@ struct ContextoItensNFe {
     QString ufEmitente; // sistema.uf
     QString ieNota; // nfe.ie as stored
     bool tributosTransparencia = false; // nfe.tributos_transparencia_fiscal
-    double vFreteNota = 0; // nfe.Total_ICMSTot_vFrete
-    double vOutroNota = 0; // nfe.Total_ICMSTot_vOutro
+    Currency vFreteNota; // nfe.Total_ICMSTot_vFrete, in cents
+    Currency vOutroNota; // nfe.Total_ICMSTot_vOutro, in cents
     bool simples = true; // confignf.modalidade below 1
     bool consumidorOutraUF = false; // ConsumidorDeOutraUF (ItemTax.h) of the recipient
     bool naoDistribuirDespFrete = false; // confignf.NFe_Nao_Distribuir_DESP_FRETE
@@ -51,4 +51,4 @@ struct ContextoItensNFe {
 // (`naocobrar`), NFE_vl_nao_cobrado. A code that is not in its code table
 // raises that table's error ("Valor string inválido para TCSTIcms: 7"),
 // leaving the items appended until then.
-double MapearItensNFe(qvfiscal::TNFe& nota, const Leitura& itens, const ContextoItensNFe& contexto);
+Currency MapearItensNFe(qvfiscal::TNFe& nota, const Leitura& itens, const ContextoItensNFe& contexto);

@@ -1,6 +1,5 @@
 #include "nfe55/MontagemNFe.h"
 
-#include "core/AbntRounding.h"
 #include "core/ClientLookups.h"
 #include "core/DocumentChecks.h"
 #include "core/LinhaLida.h"
@@ -119,8 +118,8 @@ NFeMontada MontagemNFe::Montar()
     itens.ufEmitente = sistema_.get(SistemaField::uf).trimmed();
     itens.ieNota = nfe.texto("ie");
     itens.tributosTransparencia = Verdadeiro(nfe.valor("tributos_transparencia_fiscal"));
-    itens.vFreteNota = nfe.numero("Total_ICMSTot_vFrete");
-    itens.vOutroNota = nfe.numero("Total_ICMSTot_vOutro");
+    itens.vFreteNota = nfe.centavos("Total_ICMSTot_vFrete");
+    itens.vOutroNota = nfe.centavos("Total_ICMSTot_vOutro");
     itens.simples = confignf_.get(ConfignfField::modalidade) < 1;
     itens.consumidorOutraUF = ConsumidorDeOutraUF(itens.ieNota, itens.ufNota, itens.ufEmitente);
     itens.naoDistribuirDespFrete = confignf_.get(ConfignfField::NFe_Nao_Distribuir_DESP_FRETE);
@@ -130,7 +129,7 @@ NFeMontada MontagemNFe::Montar()
     itens.pGNn = gas.numero("pGNn");
     itens.pGNi = gas.numero("pGNi");
     const Leitura linhas = Ler(QStringLiteral("select * from nfe1 where numero=?") + OrdemDasLinhasNFe(), {numero_});
-    const double naoCobrado = MapearItensNFe(n, linhas, itens);
+    const Currency naoCobrado = MapearItensNFe(n, linhas, itens);
     AjustarNotaDeDevolucao(n);
 
     n.Total.ICMSTot = TICMSTot{};
@@ -347,7 +346,7 @@ std::vector<ParcelaNFe> MontagemNFe::Parcelas() const
     std::vector<ParcelaNFe> parcelas;
     for (const Row& r : lidas.rs.rows) {
         const LinhaLida p = lidas.linha(r);
-        parcelas.push_back({p.texto("forma"), p.numero("valor"), p.valor("venc").toDate()});
+        parcelas.push_back({p.texto("forma"), MoedaDaColuna(p.valor("valor")), p.valor("venc").toDate()});
     }
     return parcelas;
 }
@@ -356,7 +355,7 @@ std::vector<ParcelaNFe> MontagemNFe::Parcelas() const
 
 NFeMontada MontarNFe(int numero) { return MontagemNFe(numero).Montar(); }
 
-void TotalizarNFe(TNFe& n, const std::vector<ParcelaNFe>& parcelas, double naoCobrado, bool reforma)
+void TotalizarNFe(TNFe& n, const std::vector<ParcelaNFe>& parcelas, Currency naoCobrado, bool reforma)
 {
     TICMSTot& t = n.Total.ICMSTot;
     Currency vFrete;
@@ -381,7 +380,7 @@ void TotalizarNFe(TNFe& n, const std::vector<ParcelaNFe>& parcelas, double naoCo
         t.vICMSUFDest += dest.vICMSUFDest;
         t.vICMSUFRemet += dest.vICMSUFRemet;
     }
-    t.vFrete = Currency::fromDouble(ArredondaABNT(vFrete.toDouble(), 2));
+    t.vFrete = EmCentavos(vFrete);
     t.vNF = t.vProd + t.vIPI + vFrete + t.vOutro + t.vST + t.vFCPST - t.vDesc;
     if (reforma)
         TotalizarReforma(n);
@@ -395,23 +394,22 @@ void TotalizarNFe(TNFe& n, const std::vector<ParcelaNFe>& parcelas, double naoCo
     }
     n.Cobr.Dup.Clear();
     TFat& fat = n.Cobr.Fat;
-    const Currency semCobranca = Currency::fromDouble(naoCobrado);
     fat.nFat = "1";
-    fat.vOrig = t.vNF + t.vDesc - semCobranca;
+    fat.vOrig = t.vNF + t.vDesc - naoCobrado;
     fat.vDesc = t.vDesc;
-    fat.vLiq = t.vNF - semCobranca;
+    fat.vLiq = t.vNF - naoCobrado;
     int duplicata = 0;
     for (const ParcelaNFe& parcela : parcelas) {
         TpagCollectionItem& p = n.pag.New();
         p.indPag = EventoDaForma(parcela.forma) == 0 ? ipVista : ipPrazo;
         p.tPag = static_cast<TFormaPagamento>(FormaNFCePorDescricao(parcela.forma));
-        p.vPag = Currency::fromDouble(parcela.valor);
+        p.vPag = parcela.valor;
         if (p.tPag == fpOutro)
             p.xPag = S(parcela.forma);
-        if (parcela.valor > 0) {
+        if (parcela.valor > Currency{}) {
             TDupCollectionItem& dup = n.Cobr.Dup.New();
             dup.nDup = S(ZerosAEsquerda(++duplicata, 3));
-            dup.vDup = Currency::fromDouble(parcela.valor);
+            dup.vDup = parcela.valor;
             dup.dVenc = ToModelDate(DataObrigatoria(parcela.venc));
         }
     }

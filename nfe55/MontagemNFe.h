@@ -4,6 +4,7 @@
 // `sistema` and the fiscal settings `confignf`: one note of the fiscal data
 // module's NF-e component, filled in the layout's order and generated as
 // XML. Nothing is signed, validated, sent or written to the tables.
+#include "core/Money.h"
 #include "fiscal/nfe/NFe.h"
 
 #include <QDate>
@@ -15,7 +16,7 @@
 // leaves out.
 struct NFeMontada {
     qvfiscal::TNFe& nota;
-    double NFE_vl_nao_cobrado = 0;
+    Currency NFE_vl_nao_cobrado;
 };
 
 // Builds the document `numero` (nfe.numero). The component is set up first
@@ -27,7 +28,7 @@ NFeMontada MontarNFe(int numero);
 // One installment of `nfe2` as the payment and collection groups read it.
 struct ParcelaNFe {
     QString forma; // formas.descricao
-    double valor = 0;
+    Currency valor; // as stored
     QDate venc;
 };
 
@@ -38,4 +39,4 @@ struct ParcelaNFe {
 // of 0, else one payment per installment and one duplicate per installment
 // above 0 ("001", "002", ...), the invoice less the value not charged. A
 // due date that is not valid raises.
-void TotalizarNFe(qvfiscal::TNFe& nota, const std::vector<ParcelaNFe>& parcelas, double naoCobrado, bool reforma);
+void TotalizarNFe(qvfiscal::TNFe& nota, const std::vector<ParcelaNFe>& parcelas, Currency naoCobrado, bool reforma);

@@ -1,6 +1,5 @@
 #include "nfe55/ParticaoNFe.h"
 
-#include "core/AbntRounding.h"
 #include "core/Counters.h"
 #include "core/LinhaLida.h"
 #include "core/SchemaManifest.h"
@@ -67,8 +66,8 @@ ParticaoNFe ParticionarNFe(int numero)
         Ler(QStringLiteral("select coalesce(sum(VL_Frete_Distribuido),0) as frete,"
                            "coalesce(sum(VL_Despesas_Distribuido),0) as despesas from nfe1 where numero=? and item>?"),
             {numero, kMaximoItensNFe});
-    const double frete = ArredondaABNT(partes.primeira().numero("frete"), 2);
-    const double despesas = ArredondaABNT(partes.primeira().numero("despesas"), 2);
+    const Currency frete = partes.primeira().centavos("frete");
+    const Currency despesas = partes.primeira().centavos("despesas");
     const Leitura recalculada =
         Ler(QStringLiteral("select Total_ICMSTot_vFrete,Total_ICMSTot_vOutro from nfe where numero=?"), {numero});
 
@@ -85,9 +84,9 @@ ParticaoNFe ParticionarNFe(int numero)
     colunas.append({QStringLiteral("inutilizada"), false});
     for (auto& [nome, valor] : colunas) {
         if (nome == QLatin1String("Total_ICMSTot_vFrete"))
-            valor = frete;
+            valor = ColunaDaMoeda(frete);
         else if (nome == QLatin1String("Total_ICMSTot_vOutro"))
-            valor = despesas;
+            valor = ColunaDaMoeda(despesas);
     }
     r.novo = InserirLinhaNFe("nfe", colunas, "numero").toInt();
 
@@ -97,8 +96,8 @@ ParticaoNFe ParticionarNFe(int numero)
     const LinhaLida ficou = recalculada.primeira();
     AtualizarLinhaNFe(
         numero,
-        {{QStringLiteral("Total_ICMSTot_vFrete"), ArredondaABNT(ficou.numero("Total_ICMSTot_vFrete") - frete, 2)},
-         {QStringLiteral("Total_ICMSTot_vOutro"), ArredondaABNT(ficou.numero("Total_ICMSTot_vOutro") - despesas, 2)}});
+        {{QStringLiteral("Total_ICMSTot_vFrete"), ColunaDaMoeda(ficou.centavos("Total_ICMSTot_vFrete") - frete)},
+         {QStringLiteral("Total_ICMSTot_vOutro"), ColunaDaMoeda(ficou.centavos("Total_ICMSTot_vOutro") - despesas)}});
     RecalcularTotaisNFe(numero);
     RecalcularTotaisNFe(r.novo);
     tx.commit();

@@ -62,7 +62,7 @@ void descontoDaForma(TPgto& saida, const TPgto& entrada, DataSet& f, const std::
         return;
     if (antes)
         antes();
-    saida.desconto = Centavos(AplicarDescontoForma(p, entrada.valor_bruto.toDouble()));
+    saida.desconto = AplicarDescontoForma(p, entrada.valor_bruto);
     saida.liquido = entrada.saida;
 }
 
@@ -138,44 +138,46 @@ void BuscarFormaPagamento(QString& descricao)
     f.SetFiltered(false);
 }
 
-double AplicarDescontoForma(double percentual, double valor_bruto)
+Currency AplicarDescontoForma(double percentual, Currency valor_bruto)
 {
-    const double d = ArredondaABNT(percentual / 100 * valor_bruto, 2);
-    if (d <= 0)
-        return 0;
+    const Currency d = Centavos(percentual / 100 * valor_bruto.toDouble());
+    if (d <= Currency())
+        return {};
     Database& local = dm().dblocal;
     const RowSet itens = local.Select(
         S("select item_na_venda,total_bruto,total_liquido,valor_unitario,qtde from vendanfce order by item_na_venda"));
     // Each line in cents as the sale's total sums it (TotaisDasLinhas): its
     // value and its own discount.
     struct Linha {
-        double bruto, valor, desconto;
+        double bruto; // as stored, more than cents
+        Currency valor, desconto;
     };
     std::vector<Linha> linhas;
-    double base = 0;
+    Currency base;
     for (const Row& r : itens.rows) {
         const double bruto = r.value(1).toDouble();
-        const double desconto = ArredondaABNT(bruto - r.value(2).toDouble(), 2);
-        linhas.push_back({bruto, ArredondaABNT(bruto, 2), desconto});
+        const Currency desconto = Centavos(bruto - r.value(2).toDouble());
+        linhas.push_back({bruto, CentavosDaColuna(r.value(1)), desconto});
         base += linhas.back().valor - desconto;
     }
-    if (base <= 0)
-        return 0;
+    if (base <= Currency())
+        return {};
     // The discount in cents shared by the lines' net values, the cents left
     // by the shares' rounding on the last, so the lines' discounts add up to
     // it exactly; each line keeps its own discount (a quantity price too).
     Transaction tr(local);
-    double repartido = 0;
+    Currency repartido;
     for (size_t i = 0; i < linhas.size(); ++i) {
         const Linha& l = linhas[i];
-        const double parte = i + 1 == linhas.size() ? ArredondaABNT(d - repartido, 2)
-                                                    : ArredondaABNT(d * (l.valor - l.desconto) / base, 2);
+        const Currency parte = i + 1 == linhas.size()
+                                   ? d - repartido
+                                   : Centavos(d.toDouble() * (l.valor - l.desconto).toDouble() / base.toDouble());
         repartido += parte;
         const double qtde = itens.rows[i].value(4).toDouble();
         const double unitario = itens.rows[i].value(3).toDouble();
         if (qtde == 0 || unitario == 0)
             continue;
-        const double liquidoTotal = l.bruto - (l.desconto + parte);
+        const double liquidoTotal = l.bruto - (l.desconto + parte).toDouble();
         const double liquido = liquidoTotal / qtde;
         local.Exec(
             S("update vendanfce set desconto_percentual=?,deconto_valor=?,valor_liq_unitario=?,"

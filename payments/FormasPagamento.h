@@ -35,7 +35,7 @@ void BuscarFormaPagamento(QString& descricao);
 // net value (on top of its own discount, as one combined percent), the
 // shares adding up to the discount, in one transaction; the totals are
 // computed again. Returns the discount value (0: nothing was done).
-double AplicarDescontoForma(double percentual, double valor_bruto);
+Currency AplicarDescontoForma(double percentual, Currency valor_bruto);
 
 // The items' price and discount columns as they stand, to put back when a
 // form discount is cancelled or replaced.

@@ -41,12 +41,12 @@ void noLugar(QLineEdit* campo, const QRect& onde, const QString& rotulo)
         ui::captionAbove(*campo, rotulo);
 }
 
-void linha(DataSet& t, const QDate& venc, double valor, const QString& forma, int evento)
+void linha(DataSet& t, const QDate& venc, Currency valor, const QString& forma, int evento)
 {
     t.Append();
     t.FieldByName(S("venc")).SetAsDateTime(ToModelDate(venc));
-    t.FieldByName(S("valor")).SetAsFloat(valor);
-    t.FieldByName(S("liquido")).SetAsFloat(valor);
+    t.FieldByName(S("valor")).SetAsFloat(valor.toDouble());
+    t.FieldByName(S("liquido")).SetAsFloat(valor.toDouble());
     t.FieldByName(S("acrescimo_v")).SetAsFloat(0);
     t.FieldByName(S("forma")).SetAsString(forma);
     t.FieldByName(S("evento")).SetAsInteger(evento);
@@ -168,10 +168,11 @@ void Tfrmentrada::Ativar()
 
 void Tfrmentrada::remontar()
 {
-    MontarCrediario(codigo_parcelamento, TextoParaValor(edtvenda->text()) - TextoParaValor(edtvalor->text()));
+    MontarCrediario(codigo_parcelamento,
+                    Moeda(TextoParaValor(edtvenda->text())) - Moeda(TextoParaValor(edtvalor->text())));
 }
 
-void Tfrmentrada::MontarCrediario(const QString& codigo, double valor)
+void Tfrmentrada::MontarCrediario(const QString& codigo, Currency valor)
 {
     DataSet& cronograma = dmfiscal().tblvenda1;
     DataSet& planos = TabelaParcelamentos();
@@ -182,7 +183,7 @@ void Tfrmentrada::MontarCrediario(const QString& codigo, double valor)
     if (planos.Locate(S("codigo"), codigo.toLongLong())) {
         const QDate hoje = Clock::today();
         const int n = planos.FieldByName(S("parcelas")).AsInteger();
-        const double parte = n < 2 ? valor : ArredondaABNT(valor / (n - 1), 2);
+        const Currency parte = n < 2 ? valor : Centavos(valor.toDouble() / (n - 1));
         const int inicio = planos.FieldByName(S("inicio_parcelamento_mes_atual")).AsInteger();
         int dia = planos.FieldByName(S("vencimento_dia")).AsInteger();
         QDate ancora;
@@ -205,19 +206,22 @@ void Tfrmentrada::MontarCrediario(const QString& codigo, double valor)
         const int eventoEntrada =
             dm().dbdados.SelectValue(S("select evento from formas where descricao=?"), {formaEntrada}).toInt();
         QDate venc = QDate::fromString(edtvencimento->text(), kData);
-        linha(cronograma, venc.isValid() ? venc : hoje, TextoParaValor(edtvalor->text()), formaEntrada, eventoEntrada);
-        double soma = 0;
+        linha(cronograma, venc.isValid() ? venc : hoje, Moeda(TextoParaValor(edtvalor->text())), formaEntrada,
+              eventoEntrada);
+        // The installments in cents; the cents their rounding leaves go on
+        // the last, so that they add up to the amount exactly.
+        Currency soma;
         for (int i = 1; i < n; ++i) {
             linha(cronograma, DiaDoMes(ancora, desvio + i - 1, dia), parte, formaPlano, 1);
             soma += parte;
         }
-        const double resto = ArredondaABNT(valor - soma, 2);
+        const Currency resto = EmCentavos(valor - soma);
         cronograma.Last();
-        if (resto != 0) {
+        if (!resto.isZero()) {
             cronograma.Edit();
-            const double v = ArredondaABNT(cronograma.FieldByName(S("valor")).AsFloat() + resto, 2);
-            cronograma.FieldByName(S("valor")).SetAsFloat(v);
-            cronograma.FieldByName(S("liquido")).SetAsFloat(v);
+            const Currency v = Moeda(cronograma.FieldByName(S("valor")).AsFloat()) + resto;
+            cronograma.FieldByName(S("valor")).SetAsFloat(v.toDouble());
+            cronograma.FieldByName(S("liquido")).SetAsFloat(v.toDouble());
             cronograma.Post();
         }
         const double juro = TextoParaValor(edtjuro->text());
@@ -228,32 +232,34 @@ void Tfrmentrada::MontarCrediario(const QString& codigo, double valor)
                 extra += cronograma.FieldByName(S("valor")).AsFloat() * juro / 100 / 30
                          * static_cast<double>(
                              hoje.daysTo(FromModelDate(cronograma.FieldByName(S("venc")).AsDateTime()).date()));
-            const double porParcela = ArredondaABNT(extra / (n - 1), 2);
-            double parcelas = 0;
+            // The interest shared by the installments in cents; the cents
+            // left go on the last.
+            const Currency porParcela = Centavos(extra / (n - 1));
+            Currency parcelas;
             cronograma.First();
             for (cronograma.Next(); !cronograma.Eof(); cronograma.Next()) {
-                const double v = cronograma.FieldByName(S("valor")).AsFloat();
+                const Currency v = Moeda(cronograma.FieldByName(S("valor")).AsFloat());
                 cronograma.Edit();
-                cronograma.FieldByName(S("liquido")).SetAsFloat(ArredondaABNT(v + porParcela, 2));
-                cronograma.FieldByName(S("acrescimo_v")).SetAsFloat(porParcela);
+                cronograma.FieldByName(S("liquido")).SetAsFloat((v + porParcela).toDouble());
+                cronograma.FieldByName(S("acrescimo_v")).SetAsFloat(porParcela.toDouble());
                 cronograma.Post();
-                parcelas += ArredondaABNT(v + porParcela, 2);
+                parcelas += v + porParcela;
             }
-            const double sobra = ArredondaABNT(valor + extra - parcelas, 2);
-            if (sobra != 0) {
+            const Currency sobra = Centavos(valor.toDouble() + extra - parcelas.toDouble());
+            if (!sobra.isZero()) {
                 cronograma.Last();
-                const double v = cronograma.FieldByName(S("valor")).AsFloat();
-                const double l = ArredondaABNT(cronograma.FieldByName(S("liquido")).AsFloat() + sobra, 2);
+                const Currency v = Moeda(cronograma.FieldByName(S("valor")).AsFloat());
+                const Currency l = Moeda(cronograma.FieldByName(S("liquido")).AsFloat()) + sobra;
                 cronograma.Edit();
-                cronograma.FieldByName(S("liquido")).SetAsFloat(l);
-                cronograma.FieldByName(S("acrescimo_v")).SetAsFloat(ArredondaABNT(l - v, 2));
+                cronograma.FieldByName(S("liquido")).SetAsFloat(l.toDouble());
+                cronograma.FieldByName(S("acrescimo_v")).SetAsFloat((l - v).toDouble());
                 cronograma.Post();
             }
         }
     }
-    double total = 0;
+    Currency total;
     for (cronograma.First(); !cronograma.Eof(); cronograma.Next())
-        total += cronograma.FieldByName(S("liquido")).AsFloat();
+        total += Moeda(cronograma.FieldByName(S("liquido")).AsFloat());
     edttotal->setText(TextoDinheiro(total));
 }
 

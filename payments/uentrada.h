@@ -4,6 +4,8 @@
 // and date, may change the interest and the start date; OK adds the down
 // payment and one receivable line per installment to the payment grid
 // (`dmfiscal().tblpgto`). The schedule lives in `dmfiscal().tblvenda1`.
+#include "core/Money.h"
+
 #include <QDialog>
 
 class DataSetModel;
@@ -40,7 +42,7 @@ public:
     // payment (the amount over the plan's installments), the schedule.
     void Ativar();
     // The whole schedule of plan `codigo` for the financed amount `valor`.
-    void MontarCrediario(const QString& codigo, double valor);
+    void MontarCrediario(const QString& codigo, Currency valor);
     // A key in one of the three fields; true when the screen took it.
     bool Tecla(QLineEdit* campo, int key, const QString& texto);
     // Leaving a field: the amounts rewritten, the schedule rebuilt; a down

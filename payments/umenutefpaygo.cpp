@@ -2,6 +2,7 @@
 
 #include "core/ui/Alerts.h"
 #include "core/ui/OkCancelButtons.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,8 +23,7 @@ Tfrmmenutefpaygo::Tfrmmenutefpaygo(QWidget* parent)
     fonte.setPixelSize(16);
     fonte.setBold(true);
 
-    lbtitulo = new QLabel(this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::label(this, QString(), "lbtitulo");
     lbtitulo->setFont(fonte);
     lbtitulo->setWordWrap(true);
     lbtitulo->setAlignment(Qt::AlignCenter);

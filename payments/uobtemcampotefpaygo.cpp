@@ -2,6 +2,8 @@
 
 #include "core/ui/Alerts.h"
 #include "core/ui/OkCancelButtons.h"
+#include "core/ui/kit/Widgets.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,13 +21,11 @@ Tfrmobtemcampotefpaygo::Tfrmobtemcampotefpaygo(QWidget* parent)
     grande.setPixelSize(18);
     grande.setBold(true);
 
-    lbtitulo = new QLabel(this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::label(this, QString(), "lbtitulo");
     lbtitulo->setFont(grande);
     lbtitulo->setWordWrap(true);
     lbtitulo->setAlignment(Qt::AlignCenter);
-    edtResposta = new QLineEdit(this);
-    edtResposta->setObjectName(QStringLiteral("edtResposta"));
+    edtResposta = ui::textField(this, "edtResposta");
     edtResposta->setFont(grande);
     edtResposta->installEventFilter(this);
     connect(edtResposta, &QLineEdit::textEdited, this, &Tfrmobtemcampotefpaygo::edtRespostaChange);

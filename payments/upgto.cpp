@@ -279,8 +279,9 @@ void Tfrmpgto::Ativar()
         btforma[i]->show();
         const double p = r.value(2).toDouble();
         if (!r.value(2).isNull() && p != 0) {
-            const double bruto = pagamentos.bruto.toDouble();
-            lbforma[i]->setText(QStringLiteral("R$") + TextoDinheiro(bruto - bruto * p / 100));
+            // What the form's discount, in cents, leaves of the gross.
+            lbforma[i]->setText(QStringLiteral("R$")
+                                + TextoDinheiro(pagamentos.bruto - Percentual(pagamentos.bruto, p)));
             lbforma[i]->move(btforma[i]->x() + 40, lbforma[i]->y());
             lbforma[i]->show();
         }
@@ -388,6 +389,14 @@ void Tfrmpgto::AtualizarValores()
 
 double Tfrmpgto::valorDigitado() const { return TextoParaValor(edtpgto->text()); }
 
+Currency Tfrmpgto::moedaDigitada() const { return Moeda(valorDigitado()); }
+
+Currency Tfrmpgto::menorComDesconto(double percentual) const
+{
+    // A limit, not an amount: the net less the percentage, unrounded.
+    return percentual > 0 ? pagamentos.liquido - pagamentos.liquido * (percentual / 100) : pagamentos.liquido;
+}
+
 void Tfrmpgto::aplicarDuasCasas()
 {
     const bool centavos = PathSettings(dm().dblocal).get(PathField::Considerar_duas_Casas_decimais);
@@ -480,13 +489,13 @@ void Tfrmpgto::descontoTotalNosItens(Currency valor)
     // the sale's discount; left on the total it would be the part the
     // payments do not cover, its rounding. The freight keeps its value and
     // a service fee follows the items it is reckoned on.
-    const double frete =
-        HasTerminalState() && terminal().Terminal_Tipo_de_Movimento == 3 ? terminal().Terminal_Vl_Frete : 0.0;
-    const double desconto = valor.toDouble();
-    const double itens = pagamentos.bruto.toDouble() - frete;
-    if (desconto <= 0 || itens <= desconto)
+    const Currency frete = HasTerminalState() && terminal().Terminal_Tipo_de_Movimento == 3
+                               ? Centavos(terminal().Terminal_Vl_Frete)
+                               : Currency();
+    const Currency itens = pagamentos.bruto - frete;
+    if (valor <= Currency() || itens <= valor)
         return;
-    AplicarDescontoForma(desconto / itens * 100, itens);
+    AplicarDescontoForma(valor.toDouble() / itens.toDouble() * 100, itens);
     descontoNosItens_ = true;
 }
 
@@ -560,9 +569,9 @@ bool Tfrmpgto::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     if (watched == edtpgto && event->type() == QEvent::KeyRelease && acrescimo_percentual > 0) {
-        const double v = valorDigitado();
-        if (v > 0)
-            lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(comAcrescimo(Moeda(v))));
+        const Currency v = moedaDigitada();
+        if (v > Currency())
+            lbvalor->setText(QStringLiteral("R$ ") + TextoDinheiro(comAcrescimo(v)));
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -580,19 +589,17 @@ void Tfrmpgto::EnterPgto()
         return;
     }
     aplicarDuasCasas();
-    const double v = valorDigitado();
-    const double liquido = pagamentos.liquido.toDouble();
+    const Currency v = moedaDigitada();
     TPgto linha;
-    linha.valor = linha.liquido = Moeda(v);
+    linha.valor = linha.liquido = v;
     TPgto resolvida;
-    if (v <= liquido + 100) {
+    if (v <= pagamentos.liquido + Currency::fromInt(100)) {
         const double maior =
             dm().dbdados
                 .SelectValue(S("Select max(percentual_desconto_forma)as maior_percentual_desconto_forma from formas "
                                "where percentual_desconto_forma>0"))
                 .toDouble();
-        const double menor = maior > 0 ? liquido - liquido * maior / 100 : liquido;
-        if (v >= menor) {
+        if (v >= menorComDesconto(maior)) {
             linha.saida = linha.valor;
             linha.valor_bruto = pagamentos.liquido;
             resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoNosItens(); });
@@ -620,34 +627,33 @@ void Tfrmpgto::LetraPgto(const QString& letra)
     if (valorDigitado() <= 0)
         return;
     aplicarDuasCasas();
-    const double v = valorDigitado();
+    const Currency v = moedaDigitada();
     if (ConfignfSettings(dm().dbdados).get(ConfignfField::Permitir_Troco_Alto)
-        && v > pagamentos.liquido.toDouble() + 100 && !supervisorAutoriza()) {
+        && v > pagamentos.liquido + Currency::fromInt(100) && !supervisorAutoriza()) {
         currentSound().beep();
         MostraAlerta(kValorInvalido, 0);
         return;
     }
     TPgto linha;
     linha.atalho = letra.toUpper();
-    linha.valor = linha.liquido = Moeda(v);
+    linha.valor = linha.liquido = v;
     aposLinhaOuParcelas(FormaPagamentoPorAtalho(linha));
 }
 
 void Tfrmpgto::btformaClick(int indice)
 {
-    const double v = valorDigitado();
-    if (v <= 0)
+    const Currency v = moedaDigitada();
+    if (v <= Currency())
         return;
-    const double liquido = pagamentos.liquido.toDouble();
     TPgto linha;
     linha.forma = FormaDoBotao(*btforma[indice]);
-    linha.valor = linha.liquido = Moeda(v);
+    linha.valor = linha.liquido = v;
     TPgto resolvida;
-    if (v <= liquido + 200) {
+    if (v <= pagamentos.liquido + Currency::fromInt(200)) {
         const double p =
             dm().dbdados.SelectValue(S("Select percentual_desconto_forma from formas where descricao=?"), {linha.forma})
                 .toDouble();
-        if (v >= (p > 0 ? liquido - liquido * p / 100 : liquido)) {
+        if (v >= menorComDesconto(p)) {
             linha.saida = linha.valor;
             linha.valor_bruto = pagamentos.liquido;
             resolvida = ResolverFormaPagamento(linha, true, [this] { desfazerDescontoNosItens(); });
@@ -671,11 +677,11 @@ void Tfrmpgto::btformaClick(int indice)
 void Tfrmpgto::btdesdobraClick(int indice)
 {
     const int plano = btdesdobra[indice]->property("tag").toInt();
-    const double v = valorDigitado();
-    if (plano < 1 || v <= 0)
+    const Currency v = moedaDigitada();
+    if (plano < 1 || v <= Currency())
         return;
     TPgto linha;
-    linha.valor = Moeda(v);
+    linha.valor = v;
     if (SelecionarParcelamento(QString::number(plano), linha))
         aposParcelamento();
 }
@@ -712,7 +718,7 @@ void Tfrmpgto::btdescontoClick()
     }
     // The total discount replaces a form's: the items go back to their prices.
     desfazerDescontoNosItens();
-    pagamentos.desconto = Moeda(valorDigitado());
+    pagamentos.desconto = moedaDigitada();
     descontoTotalNosItens(pagamentos.desconto);
     pagamentos = MontarPagamentosDaGrade(pagamentos);
     AtualizarValores();

@@ -93,7 +93,10 @@ private:
     void montarFormas();
     void montarTeclado();
     void montarBotoes();
-    double valorDigitado() const;
+    double valorDigitado() const; // the amount field: money or a percentage
+    Currency moedaDigitada() const; // the amount field as money
+    // The least a payment may be for a form whose discount is `percentual`.
+    Currency menorComDesconto(double percentual) const;
     void aplicarDuasCasas();
     // What a line of `v` settles with the pending surcharge: the part of the
     // balance it pays and that part's surcharge.

@@ -1,6 +1,7 @@
 #include "payments/upix_tela2.h"
 
 #include "payments/PaineisPagamento.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,8 +11,7 @@
 QVBoxLayout* CriarPaineisPix(QWidget* form, PaineisPagamento& p, QLabel*& qrcode)
 {
     CriarPaineisPagamento(form, p, {"PIX - Comunicando", 36, 48, 26, 14});
-    qrcode = new QLabel(form);
-    qrcode->setObjectName(QStringLiteral("qrcode"));
+    qrcode = ui::label(form, QString(), "qrcode");
     qrcode->setAlignment(Qt::AlignCenter);
     auto* coluna = new QVBoxLayout(form);
     coluna->setContentsMargins(0, 0, 0, 16);

@@ -6,6 +6,8 @@
 // `vendanfce1.dup` and, once recorded, in `cupom2.dup`. An advance pays one
 // sale: a recorded sale not reversed that names it has used it, and it is
 // then neither offered again nor reversed.
+#include "core/Money.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +28,7 @@ bool AdiantamentoDisponivel(Database& banco, qint64 pedido, double movimento);
 struct PagamentoComDocumento {
     QString documento; // vendanfce1.dup
     QString forma;
-    double valor = 0;
+    Currency valor;
 };
 
 // The advances among the sale's payment lines `linhas` (as read, in their

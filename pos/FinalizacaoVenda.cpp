@@ -270,7 +270,7 @@ bool FinalizarVenda(bool imprimir)
     const int nfce = dm().dbdados.SelectValue(QStringLiteral("select numero_nfce from sistema")).toInt();
     TPagamento entrada;
     entrada.bruto = total;
-    entrada.encargo = Moeda(s.encargos_da_venda);
+    entrada.encargo = s.encargos_da_venda;
     entrada.desconto = Currency();
     entrada.descricao = QStringLiteral("VENDA NFCe ") + QString::number(nfce);
     entrada.documento = QStringLiteral("NFCe-") + QString::number(nfce);

@@ -262,7 +262,7 @@ QList<PagamentoComDocumento> comDocumentos(const RowSet& linhas)
     QList<PagamentoComDocumento> out;
     out.reserve(static_cast<qsizetype>(linhas.rows.size()));
     for (const LinhaPagamento& p : linhas.rows)
-        out.append({texto(p.at(cDup)), texto(p.at(cForma)), p.at(cValor).toDouble()});
+        out.append({texto(p.at(cDup)), texto(p.at(cForma)), MoedaDaColuna(p.at(cValor))});
     return out;
 }
 
@@ -1207,7 +1207,7 @@ void GravacaoVenda::pagamentos(RowSet& linhas)
         adiantamentos_ = adiantamentos_ || doAdiantamento;
         if (!doAdiantamento) {
             const MovimentoCaixaNoJornal caixa =
-                LinhaMovimentoCaixa(s_, forma, 0, numero_, p.at(cValorPgto).toDouble(), movimento_);
+                LinhaMovimentoCaixa(s_, forma, 0, numero_, MoedaDaColuna(p.at(cValorPgto)), movimento_);
             linhas_.add(caixa.forma, caixa.valores);
         }
         if (evento == 1) {
@@ -1250,7 +1250,7 @@ void GravacaoVenda::pagamentos(RowSet& linhas)
     const Currency troco = pago_ - total_;
     if (troco > Currency()) {
         const MovimentoCaixaNoJornal caixa =
-            LinhaMovimentoCaixa(s_, FormaDinheiro(dm().dbdados), 4, numero_, troco.toDouble(), movimento_);
+            LinhaMovimentoCaixa(s_, FormaDinheiro(dm().dbdados), 4, numero_, troco, movimento_);
         linhas_.add(caixa.forma, caixa.valores);
     }
 }

@@ -488,7 +488,7 @@ Currency LimparItem(bool semLinhas)
     v.qtde_de_unidades_vendidas = 0;
     v.produto_e_KIT = false;
     s.Terminal_Consultar_item = false;
-    s.encargos_da_venda = 0;
+    s.encargos_da_venda = Currency();
     return total;
 }
 

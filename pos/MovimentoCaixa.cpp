@@ -13,7 +13,7 @@
 namespace {
 
 // The insert with a '?' for each value, and the values.
-MovimentoCaixaNoJornal comando(const TerminalState& s, const QString& forma, int tipo, int cupom, double valor,
+MovimentoCaixaNoJornal comando(const TerminalState& s, const QString& forma, int tipo, int cupom, Currency valor,
                                double movimento)
 {
     const bool entrada = tipo < 3 || tipo == 99;
@@ -24,13 +24,13 @@ MovimentoCaixaNoJornal comando(const TerminalState& s, const QString& forma, int
     using V = JournalValue;
     return {insert,
             {V::integer(s.Terminal_numero_do_turno), V::literal(SqlLiteral::date(agora.date())),
-             V::literal(SqlLiteral::time(agora.time())), V::text(forma), V::amount(entrada ? valor : 0),
-             V::amount(entrada ? 0 : valor), V::amount(movimento), cupom == kSemVenda ? V::null() : V::integer(cupom),
-             V::integer(tipo), V::integer(s.login.Usuario_secundario_codigo),
-             V::integer(s.login.Usuario_principal_codigo)}};
+             V::literal(SqlLiteral::time(agora.time())), V::text(forma), V::amount(entrada ? valor.toDouble() : 0),
+             V::amount(entrada ? 0 : valor.toDouble()), V::amount(movimento),
+             cupom == kSemVenda ? V::null() : V::integer(cupom), V::integer(tipo),
+             V::integer(s.login.Usuario_secundario_codigo), V::integer(s.login.Usuario_principal_codigo)}};
 }
 
-void registraNoLog(const QString& forma, int cupom, double valor)
+void registraNoLog(const QString& forma, int cupom, Currency valor)
 {
     GravaLogDiario(QStringLiteral("LANÇAMENTO DO VALOR EM TURNO DE CAIXA - VENDA NR.")
                    + (cupom == kSemVenda ? QString() : QString::number(cupom)) + QStringLiteral(" R$ ")
@@ -39,7 +39,7 @@ void registraNoLog(const QString& forma, int cupom, double valor)
 
 } // namespace
 
-void LancarMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, double valor, double movimento)
+void LancarMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, Currency valor, double movimento)
 {
     QString sql = comando(terminal(), forma, tipo_lancamento, cupom_numero, valor, movimento).texto();
     sql.chop(1); // run alone, without its ";"
@@ -61,20 +61,20 @@ void LancarMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_n
     registraNoLog(forma, cupom_numero, valor);
 }
 
-void LinhaMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, double valor, double movimento,
+void LinhaMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, Currency valor, double movimento,
                          QString& sql)
 {
     LinhaMovimentoCaixa(terminal(), forma, tipo_lancamento, cupom_numero, valor, movimento, sql);
 }
 
 void LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento, int cupom_numero,
-                         double valor, double movimento, QString& sql)
+                         Currency valor, double movimento, QString& sql)
 {
     sql = LinhaMovimentoCaixa(estado, forma, tipo_lancamento, cupom_numero, valor, movimento).texto();
 }
 
 MovimentoCaixaNoJornal LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento,
-                                           int cupom_numero, double valor, double movimento)
+                                           int cupom_numero, Currency valor, double movimento)
 {
     registraNoLog(forma, cupom_numero, valor);
     return comando(estado, forma, tipo_lancamento, cupom_numero, valor, movimento);

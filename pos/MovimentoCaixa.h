@@ -7,6 +7,7 @@
 // "LANÇAMENTO DO VALOR EM TURNO DE CAIXA - VENDA NR.<cupom> R$ <valor> <forma>"
 // at once.
 #include "core/JournalLines.h"
+#include "core/Money.h"
 
 #include <QString>
 
@@ -20,14 +21,15 @@ constexpr int kSemVenda = -1;
 
 // Writes the line now, in its own transaction (inside the caller's when one
 // is open). A database error reaches the caller.
-void LancarMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, double valor, double movimento);
+void LancarMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, Currency valor,
+                          double movimento);
 // The same statement, ended by ";", for the sale's journal; nothing runs.
-void LinhaMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, double valor, double movimento,
+void LinhaMovimentoCaixa(const QString& forma, int tipo_lancamento, int cupom_numero, Currency valor, double movimento,
                          QString& sql);
 // The same for the shift and users of `estado` (a settlement run for a
 // workstation other than the current one's state).
 void LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento, int cupom_numero,
-                         double valor, double movimento, QString& sql);
+                         Currency valor, double movimento, QString& sql);
 // The journal's line as its statement with a '?' for each value (`forma`)
 // and the values, in order: texto() is the line above.
 struct MovimentoCaixaNoJornal {
@@ -36,7 +38,7 @@ struct MovimentoCaixaNoJornal {
     QString texto() const { return JournalLines::line(forma, valores); }
 };
 MovimentoCaixaNoJornal LinhaMovimentoCaixa(const TerminalState& estado, const QString& forma, int tipo_lancamento,
-                                           int cupom_numero, double valor, double movimento);
+                                           int cupom_numero, Currency valor, double movimento);
 // The shop's cash form (the first form of `forma_nfce` 0 and `evento` 0;
 // "DINHEIRO" when there is none): change leaves the drawer under it.
 QString FormaDinheiro(Database& banco);

@@ -96,7 +96,7 @@ bool ReiniciarVenda()
     s.Venda_Endereco_entrega = 0;
     s.Terminal_Consultar_item = false;
     MostrarStatusProduto();
-    s.encargos_da_venda = 0;
+    s.encargos_da_venda = Currency();
     s.preco_digitado = 0;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/MakerWebServices.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
 
@@ -20,18 +21,21 @@ QString esc(const QVariant& v)
 // As the screen shows the line's values: 3 decimals.
 double tres(const QVariant& v) { return std::round(v.toDouble() * 1000.0) / 1000.0; }
 
-QString dinheiro(const QVariant& v) { return v.isNull() ? QString() : FormataValor(v.toDouble()); }
+// A stored amount in cents, as the rows show it (nothing when null).
+QString dinheiro(const QVariant& v) { return v.isNull() ? QString() : FormataValor(CentavosDaColuna(v)); }
 QString quantidade(const QVariant& v) { return v.isNull() ? QString() : FormataQtde(v.toDouble()); }
 
 // A value shown only when its condition holds (a quotient only when its
 // divisor is not 0).
 QString se(bool condicao, const QString& texto) { return condicao ? texto : QString(); }
-std::optional<double> divide(double a, double b)
+std::optional<double> divide(Currency a, Currency b)
 {
-    if (b == 0)
+    if (b.isZero())
         return std::nullopt;
-    return a / b;
+    return a.toDouble() / b.toDouble();
 }
+// A share in percent of two amounts.
+double percentual(Currency parte, Currency todo) { return parte.toDouble() / todo.toDouble() * 100; }
 
 QString td(const QString& abre, const QString& valor) { return abre + valor + QStringLiteral("</td>"); }
 const QString kTdEsq = QStringLiteral("<td align=\"left\">");
@@ -122,20 +126,23 @@ void secaoGrupos(QString& h, const QDate& d1, const QDate& d2)
         "<hr><table border><tr><th colspan=8><font color=black size=5>RESUMO DE VENDA POR GRUPO</font></th></tr>"
         "<tr><th align=\"center\">Grupo/Linha</th><th>Qtde</th><th>Total R$</th><th>Descontos R$</th>"
         "<th>L&iacute;quido R$</th><th>Custo R$</th><th>Lucro R$</th><th>Lucratividade %</th></tr>");
-    double somaT = 0, somaD = 0, somaC = 0;
+    // Each group's sums in cents, once; the totals are the sums of the rows.
+    Currency somaT, somaD, somaC;
+    const Currency zero;
     for (const Row& r : rs.rows) {
-        const double T = r.value(1).toDouble(), D = r.value(2).toDouble(), C = r.value(3).toDouble();
-        const double P = T - C;
+        const Currency T = CentavosDaColuna(r.value(1)), D = CentavosDaColuna(r.value(2)),
+                       C = CentavosDaColuna(r.value(3));
+        const Currency P = T - C;
         somaT += T;
         somaD += D;
         somaC += C;
         h += QStringLiteral("<tr>") + td(kTdEsq, esc(r.value(4))) + td(kTdDir, quantidade(r.value(0)))
-             + td(kTdDir, se(T + D > 0, FormataValor(T + D))) + td(kTdDir, se(D > 0, FormataValor(D)))
-             + td(kTdDir, se(T > 0, FormataValor(T))) + td(kTdDir, se(C > 0, FormataValor(C)))
-             + td(kTdDir, se(P > 0, FormataValor(P)))
-             + td(kTdDir, se(T != P && T != 0, FormataValor(P / (T == 0 ? 1 : T) * 100))) + QStringLiteral("</tr>");
+             + td(kTdDir, se(T + D > zero, FormataValor(T + D))) + td(kTdDir, se(D > zero, FormataValor(D)))
+             + td(kTdDir, se(T > zero, FormataValor(T))) + td(kTdDir, se(C > zero, FormataValor(C)))
+             + td(kTdDir, se(P > zero, FormataValor(P)))
+             + td(kTdDir, se(T != P && !T.isZero(), FormataValor(percentual(P, T)))) + QStringLiteral("</tr>");
     }
-    const double somaP = somaT - somaC;
+    const Currency somaP = somaT - somaC;
     const auto pct = [](std::optional<double> q) { return q ? FormataValor(*q * 100) : QString(); };
     h += linhaTotalGrupo(QStringLiteral("Custo R$"), FormataValor(somaC), false)
          + linhaTotalGrupo(QStringLiteral("Margem %"), pct(divide(somaP, somaC)), true)
@@ -188,9 +195,10 @@ void secaoDespesas(QString& h, const QDate& d1, const QDate& d2)
         return;
     h += QStringLiteral("<hr><table border><tr><th colspan=2><font color=black size=5>***  RESUMO DE DESPESAS POR "
                         "GRUPO  ***</font></th></tr><tr><th>Grupo/Centro de Custo</th><th>Valor R$</th></tr>");
-    double soma = 0;
+    Currency soma;
     for (const Row& r : rs.rows) {
-        soma += r.value(1).toDouble();
+        const Currency valor = CentavosDaColuna(r.value(1));
+        soma += valor;
         h += QStringLiteral("<tr>") + td(kTdEsq, esc(r.value(0))) + td(kTdDir, dinheiro(r.value(1)))
              + QStringLiteral("</tr>");
     }
@@ -208,12 +216,13 @@ void secaoContasPagar(QString& h)
         "<hr><table border><tr><th colspan=3><font color=black size=5>***   RESUMO DI&Aacute;RIO DE CONTAS A PAGAR"
         "   ***</font></th></tr><tr><th align=\"center\">Vencimento</th><th>Valor R$</th><th align=\"center\">"
         "Acumulado R$</th></tr>");
-    double acumulado = 0;
+    Currency acumulado;
     for (const Row& r : rs.rows) {
         const QDate venc = r.value(0).toDate();
         const QString dia = venc.toString(QStringLiteral("dd/MM/yyyy"));
         const QString rotulo = r.value(0).isNull() ? QString() : dia + QStringLiteral(" - ") + DiaDaSemana(dia);
-        acumulado += r.value(1).toDouble();
+        const Currency valor = CentavosDaColuna(r.value(1));
+        acumulado += valor;
         h += QStringLiteral("<tr>") + td(kTdEsq, rotulo) + td(kTdDir, dinheiro(r.value(1)))
              + td(kTdDir, FormataValor(acumulado)) + QStringLiteral("</tr>");
     }
@@ -232,9 +241,9 @@ void secaoDevedores(QString& h)
     h += QStringLiteral(
         "<hr><table border><tr><th colspan=2><font color=black size=5>***   RESUMO DE DEVEDORES DO CONV&Ecirc;NIO"
         "   ***</font></th></tr><tr><th align=\"center\">Cliente</th><th>Valor R$</th></tr>");
-    double soma = 0;
+    Currency soma;
     for (const Row& r : rs.rows) {
-        const double saldo = r.value(2).toDouble() - r.value(3).toDouble() - r.value(4).toDouble();
+        const Currency saldo = Centavos(r.value(2).toDouble() - r.value(3).toDouble() - r.value(4).toDouble());
         soma += saldo;
         h += QStringLiteral("<tr><td align=\"left\">") + QString::number(r.value(0).toLongLong())
              + QStringLiteral(" - ") + esc(r.value(1)) + QStringLiteral("</td><td align=\"right\">")
@@ -261,25 +270,27 @@ void secaoEstoque(QString& h)
         "<hr><table border><tr><th colspan=6><font color=black size=5>***   RELA&Ccedil;&Atilde;O DO ESTOQUE   ***"
         "</font></th></tr><tr><th align=\"center\">Grupo / Linha</th><th>Custo R$</th><th>Margem %</th><th>Venda "
         "R$</th><th>Lucro R$</th><th>Lucratividade %</th></tr>");
-    double somaC = 0, somaV = 0, somaQ = 0;
+    // Each group's values in cents, once; the totals are the sums of the rows.
+    Currency somaC, somaV;
+    double somaQ = 0;
+    const Currency zero;
     for (const Row& r : rs.rows) {
-        const double C = r.value(2).toDouble(), V = r.value(3).toDouble(), P = V - C;
+        const Currency C = CentavosDaColuna(r.value(2)), V = CentavosDaColuna(r.value(3)), P = V - C;
         somaC += C;
         somaV += V;
         somaQ += r.value(1).toDouble();
         h += QStringLiteral("<tr>") + td(kTdCentro, esc(r.value(0))) + td(kTdDir, FormataValor(C))
-             + td(kTdDir, se(C > 0, FormataValor(P / (C > 0 ? C : 1) * 100) + QLatin1Char('%')))
-             + td(kTdDir, FormataValor(V)) + td(kTdDir, FormataValor(P))
-             + td(kTdDir, se(V > 0, FormataValor(P / (V > 0 ? V : 1) * 100) + QLatin1Char('%')))
+             + td(kTdDir, se(C > zero, FormataValor(percentual(P, C)) + QLatin1Char('%'))) + td(kTdDir, FormataValor(V))
+             + td(kTdDir, FormataValor(P)) + td(kTdDir, se(V > zero, FormataValor(percentual(P, V)) + QLatin1Char('%')))
              + QStringLiteral("</tr>");
     }
     h += linhaTotalEstoque(QStringLiteral("Custo do estoque R$"), FormataValor(somaC))
          + linhaTotalEstoque(QStringLiteral("Margem aplicada sobre o custo do estoque %"),
-                             se(somaC > 0, FormataValor((somaV - somaC) / (somaC > 0 ? somaC : 1) * 100)))
+                             se(somaC > zero, FormataValor(percentual(somaV - somaC, somaC))))
          + linhaTotalEstoque(QStringLiteral("Valor de venda do estoque R$"), FormataValor(somaV))
          + linhaTotalEstoque(QStringLiteral("Lucro estimada para o estoque R$"), FormataValor(somaV - somaC))
          + linhaTotalEstoque(QStringLiteral("Lucratividade estimada do estoque %"),
-                             se(somaV > 0, FormataValor((somaV - somaC) / (somaV > 0 ? somaV : 1) * 100)))
+                             se(somaV > zero, FormataValor(percentual(somaV - somaC, somaV))))
          + linhaTotalEstoque(QStringLiteral("Quantidade de itens no estoque"), FormataValor(somaQ))
          + QStringLiteral("</table>");
 }

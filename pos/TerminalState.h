@@ -29,13 +29,14 @@ struct TerminalState {
     QString obs_linha_2;
     QString obs_linha_3;
     QString obs_linha_4;
-    double encargos_da_venda = 0; // surcharge of the item being entered
+    Currency encargos_da_venda; // surcharge of the item being entered
     bool Desativar_Juros_no_Parcelamento = false;
-    double valor_trib_total = 0;
-    double valor_trib_fed = 0;
-    double valor_trib_est = 0;
-    double valor_trib_mun = 0;
-    double valor_troco = 0;
+    // The approximate taxes and the change of the NFC-e last built.
+    Currency valor_trib_total;
+    Currency valor_trib_fed;
+    Currency valor_trib_est;
+    Currency valor_trib_mun;
+    Currency valor_troco;
     int numero_da_ultima_venda = -1; // cupom.numero of the last sale recorded in this run
     QString NFE_motivo_cancelamento;
     bool emitir_nfe = false; // finish the sale as an NF-e (model 55)

@@ -83,7 +83,7 @@ QString textoEncargos(const TerminalState& s)
 QString avisoDoItem(const TerminalState& s)
 {
     const bool preco = s.Venda_Produto.Valor_Unit_definido;
-    const bool encargos = s.encargos_da_venda > 0;
+    const bool encargos = s.encargos_da_venda > Currency();
     if (preco && encargos)
         return textoPreco(s) + QStringLiteral("  ") + textoEncargos(s);
     if (preco)
@@ -261,13 +261,13 @@ void Tfrmprinc::encargo()
 {
     double v = 0;
     if (valorDigitado(edtref->text(), v)) {
-        encargos_da_venda = v > 0 ? v : 0;
+        encargos_da_venda = v > 0 ? Moeda(v) : Currency();
         if (v > 0)
             edtref->clear();
         aviso->setText(avisoDoItem(*this));
         return;
     }
-    encargos_da_venda = 0;
+    encargos_da_venda = Currency();
     aviso->setText(avisoDoItem(*this));
     clicar(QStringLiteral("btbuscaprod"));
 }

@@ -298,7 +298,7 @@ void Tfrmsangria::lancar(bool sangria, const QString& forma, double valor)
     // line (type 3 out, type 1 in), the receipt on request.
     GravaLogDiario((sangria ? QStringLiteral("SANGRIA - ") : QStringLiteral("SUPRIMENTO - ")) + forma
                    + QStringLiteral(" R$ ") + edtvalor->text());
-    LancarMovimentoCaixa(forma, sangria ? 3 : 1, 0, valor, ProximoMovimento());
+    LancarMovimentoCaixa(forma, sangria ? 3 : 1, 0, Moeda(valor), ProximoMovimento());
     if (MostraAlerta(sangria ? QStringLiteral("Imprimir comprovante de sangria ?!")
                              : QStringLiteral("Imprimir comprovante de suprimento ?!"),
                      1))

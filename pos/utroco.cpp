@@ -197,7 +197,7 @@ bool Tfrmtroco::btcontravaleClick()
                            "tipo,grupo) values(?,?,?,?,?,?,?,?,false,2,'CONTRAVALE')"),
             {r.value(0).isNull() ? 0 : r.value(0).toInt(), r.value(1).toString(), data,
              QStringLiteral("CONTRAVALE DE ") + forma_para_vale_, documento, data, troco, movimento});
-        LancarMovimentoCaixa(forma_para_vale_, 99, numero_, troco, movimento);
+        LancarMovimentoCaixa(forma_para_vale_, 99, numero_, Moeda(troco), movimento);
         tx.commit();
     }
     const ServicosImpressao& impressao = servicosImpressao();

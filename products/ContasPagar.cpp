@@ -201,7 +201,7 @@ ResultadoCP QuitarTituloCP(int numero, const QString& forma, const QDate& data, 
                               "movimento,forma_pagamento,codigo_operador) values (?,?,?,?,?,?,?,?,?,?)"),
                {data, Clock::now().time(), t.value(1), QStringLiteral("PGTO ") + t.value(0).toString(), valor,
                 estado.Terminal_numero_do_turno, t.value(2), movimento, forma, estado.login.Usuario_principal_codigo});
-    LancarMovimentoCaixa(forma, 7, 0, valor, movimento);
+    LancarMovimentoCaixa(forma, 7, 0, Moeda(valor), movimento);
     tx.commit();
     return ResultadoCP::Feito;
 }

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/ui/Alerts.h"
 #include "platform/sound/Sound.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -20,13 +21,18 @@ QLabel* MontaJanela(QDialog& janela, const QString& nome, const QString& caption
     QPalette p = janela.palette();
     p.setColor(QPalette::Window, QColor(0xDC, 0xE6, 0xF0));
     janela.setPalette(p);
-    auto* lbtitulo = new QLabel(titulo, &janela);
+    QLabel* lbtitulo = TituloProduto(janela, titulo, 36, 17);
     lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
-    lbtitulo->setGeometry(0, 0, tamanho.width(), 36);
-    lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-weight: bold; font-size: 17px; padding: 4px"));
     return lbtitulo;
+}
+
+QLabel* TituloProduto(QWidget& janela, const QString& titulo, int altura, int pixels)
+{
+    QLabel* l = ui::titleBar(&janela, titulo);
+    l->setFont(ui::pixelFont(pixels, true));
+    l->setGeometry(0, 0, janela.width(), altura);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
 }
 
 namespace {

@@ -33,6 +33,9 @@ QString Dinheiro(Currency valor);
 // Names the window, sets its caption and fixed size, paints its background
 // and lays the title strip (objectName "lbtitulo") across the top.
 QLabel* MontaJanela(QDialog& janela, const QString& nome, const QString& caption, const QString& titulo, QSize tamanho);
+// The kit's title bar across the top of a window of fixed size, `altura`
+// pixels tall, its bold letters `pixels` high.
+QLabel* TituloProduto(QWidget& janela, const QString& titulo, int altura, int pixels);
 
 // A button the keys reach through their handlers (it takes no focus).
 QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& texto, QRect onde,

@@ -988,22 +988,26 @@ bool Tfrmcadprod::Grava()
     tx.commit();
     LiberaMemoria();
 
+    // The editor stays on the product saved: a list the table shows is read
+    // again and put on it; elsewhere only the product's rows are read (never
+    // the whole catalogue).
     DataSet& t = tblprod();
-    if (!t.Active())
-        AbreTabela(t, QStringLiteral("apagado<>true"), QString());
-    t.Refresh();
-    const bool achou = existente ? t.Locate(QStringLiteral("codigo"), codigo)
-                                 : t.Locate(QStringLiteral("barra"), RemoveAcentos(edtbarra->text()).trimmed());
-    if (!achou)
-        t.Last();
+    const QString chave = existente ? QStringLiteral("codigo") : QStringLiteral("barra");
+    const QVariant valor = existente ? codigo : QVariant(RemoveAcentos(edtbarra->text()).trimmed());
+    if (t.Active() && t.FilterValues().isEmpty()) {
+        t.Refresh();
+        if (!t.Locate(chave, valor))
+            t.Last();
+    } else {
+        AbreTabelaNaChave(t, QStringLiteral("apagado<>true"), t.IndexName(), chave, valor);
+    }
     return true;
 }
 
 bool EditaProduto(int codigo)
 {
     DataSet& t = tblprod();
-    AbreTabela(t, QStringLiteral("apagado<>true"), t.IndexName());
-    if (!LocalizaNaTabela(t, QStringLiteral("codigo"), codigo))
+    if (!LocalizaNaChave(t, QStringLiteral("apagado<>true"), t.IndexName(), QStringLiteral("codigo"), codigo))
         return false;
     Tfrmcadprod form(ModalDialogs::mainWindow());
     form.novo = false;

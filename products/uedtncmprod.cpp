@@ -35,11 +35,7 @@ Tfrmedtncmprod::Tfrmedtncmprod(QWidget* parent) : QDialog(parent, kJanelaProduto
     setObjectName(QStringLiteral("frmedtncmprod"));
     setWindowTitle(QStringLiteral("Edição de NCM do produto"));
     setFixedSize(420, 200);
-    auto* titulo = new QLabel(QStringLiteral("EDIÇÃO DE NCM"), this);
-    titulo->setGeometry(0, 0, width(), 34);
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-weight: bold; font-size: 16px; padding: 4px"));
+    TituloProduto(*this, QStringLiteral("EDIÇÃO DE NCM"), 34, 16);
     auto campo = [this](const char* nome, const QString& rotulo, int x) {
         auto* l = new QLabel(rotulo, this);
         l->setGeometry(x, 46, 120, 18);

@@ -1,6 +1,7 @@
 #include "products/uimagem.h"
 
 #include "products/QuadroImagem.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -12,8 +13,7 @@ Tfrmimagem::Tfrmimagem(QWidget* parent) : QDialog(parent)
     resize(900, 680);
     foto = new QuadroImagem(this);
     foto->setObjectName(QStringLiteral("foto"));
-    cbtransparencia = new QCheckBox(QStringLiteral("Ativar transparência"), this);
-    cbtransparencia->setObjectName(QStringLiteral("cbtransparencia"));
+    cbtransparencia = ui::checkBox(this, "cbtransparencia", QStringLiteral("Ativar transparência"));
     cbtransparencia->installEventFilter(this);
     connect(cbtransparencia, &QCheckBox::toggled, foto, &QuadroImagem::setTransparente);
 }

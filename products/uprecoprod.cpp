@@ -25,11 +25,7 @@ Tfrmprecoprod::Tfrmprecoprod(QWidget* parent) : QDialog(parent, kJanelaProduto)
     setObjectName(QStringLiteral("frmprecoprod"));
     setWindowTitle(QStringLiteral("Edição do preço do produto"));
     setFixedSize(620, 250);
-    auto* titulo = new QLabel(QStringLiteral("Edição do preço do produto"), this);
-    titulo->setGeometry(0, 0, width(), 34);
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(
-        QStringLiteral("background: navy; color: white; font-weight: bold; font-size: 16px; padding: 4px"));
+    TituloProduto(*this, QStringLiteral("Edição do preço do produto"), 34, 16);
     edtcodigo = new QLineEdit(this);
     edtcodigo->setObjectName(QStringLiteral("edtcodigo"));
     edtcodigo->setVisible(false);

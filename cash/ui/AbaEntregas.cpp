@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/DataSet.h"
 #include "core/DisplayDataSet.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "core/ui/AlertaComBipe.h"
@@ -155,11 +156,12 @@ void AbaEntregas::reabrir(int posicionarEm, int linha)
     for (const auto& [nome, valor] : c.parametros)
         q.SetParam(nome, valor);
     componentes::abrirComExibicao(q, QStringLiteral("qrentregas"));
-    double produtos = 0, taxa = 0, total = 0;
+    // The totals add the amounts as the grid shows them.
+    Currency produtos, taxa, total;
     for (q.First(); !q.Eof(); q.Next()) {
-        produtos += TextoParaValor(texto(q, "produtos"));
-        taxa += TextoParaValor(texto(q, "vl_frete"));
-        total += TextoParaValor(texto(q, "total"));
+        produtos += Moeda(TextoParaValor(texto(q, "produtos")));
+        taxa += Moeda(TextoParaValor(texto(q, "vl_frete")));
+        total += Moeda(TextoParaValor(texto(q, "total")));
     }
     edttotal_prod_entrega->setText(FormataValor(produtos).trimmed());
     edttaxa_entrega->setText(FormataValor(taxa).trimmed());

@@ -151,7 +151,7 @@ void AbaFormasPeriodo::processar()
     const QList<MovimentoForma> linhas = ProcessarFormas(dm().dbdados, filtro());
     tabelasPeriodo::esvaziar(*formas_);
     for (const MovimentoForma& m : linhas)
-        tabelasPeriodo::acrescentar(*formas_, {m.forma, m.entrada, m.saida});
+        tabelasPeriodo::acrescentar(*formas_, {m.forma, ColunaDaMoeda(m.entrada), ColunaDaMoeda(m.saida)});
     formas_->First();
     pnresumoformas->show();
     DBGridresumoformasgeral->setFocus();

@@ -128,7 +128,7 @@ void AbaGerencial::processar()
         t = ProcessarGerencial(dm().dbdados, dm().dblocal, TextoParaData(edtdti_gerencial->text()),
                                TextoParaData(edtdtf_gerencial->text()), componentes::progresso(barra_gerencial));
     }
-    const auto moeda = [](double v) { return FormataValor(v).trimmed(); };
+    using componentes::moeda;
     edttotal_venda_nfce->setText(moeda(t.nfce));
     edttotal_venda_nfe->setText(moeda(t.nfe));
     edttotal_venda_nf->setText(moeda(t.nf));

@@ -314,7 +314,7 @@ void AbaMovimentosPeriodo::preencherFormasETurnos(const ReceitasPeriodo& r)
 {
     tabelasPeriodo::esvaziar(*formas_);
     for (const FormaReceitas& x : r.formas)
-        tabelasPeriodo::acrescentar(*formas_, {x.forma, x.total});
+        tabelasPeriodo::acrescentar(*formas_, {x.forma, ColunaDaMoeda(x.total)});
     formas_->First();
     tabelasPeriodo::preencherTurnos(*turnos_, r.turnos);
 }

@@ -369,13 +369,15 @@ void AbaProdutosPeriodo::carregar(const ProdutosPeriodo& r)
     componentes::abrirComExibicao(*grupos_, QStringLiteral("qrresumolinhasturno"));
     tabelasPeriodo::esvaziar(*vendedores_);
     for (const VendedorPeriodo& v : r.vendedores)
-        tabelasPeriodo::acrescentar(*vendedores_, {v.codigo, v.nome, v.comissao, v.vendas, v.vl_comissao});
+        tabelasPeriodo::acrescentar(
+            *vendedores_, {v.codigo, v.nome, v.comissao, ColunaDaMoeda(v.vendas), ColunaDaMoeda(v.vl_comissao)});
     vendedores_->First();
     tabelasPeriodo::preencherTurnos(*turnos_, r.turnos);
     tabelasPeriodo::preencherTipos(*tipos_, r.tipos);
     tabelasPeriodo::esvaziar(*embalagens_);
     for (const EmbalagemProdutos& e : r.embalagens)
-        tabelasPeriodo::acrescentar(*embalagens_, {e.codigo, e.ref, e.descricao, e.un, e.qtde, e.custo, e.venda});
+        tabelasPeriodo::acrescentar(
+            *embalagens_, {e.codigo, e.ref, e.descricao, e.un, e.qtde, ColunaDaMoeda(e.custo), ColunaDaMoeda(e.venda)});
     embalagens_->First();
     movprod1_->First();
 }

@@ -134,7 +134,7 @@ void AbaSintetico::aplicar()
         t = ProcessarSintetico(dm().dbdados, dm().dblocal, TextoParaData(edtdtisint->text()),
                                TextoParaData(edtdtfsint->text()), componentes::progresso());
     }
-    const auto moeda = [](double v) { return FormataValor(v).trimmed(); };
+    using componentes::moeda;
     edttotal_liq->setText(moeda(t.bruto));
     edtdesconto_liq->setText(moeda(t.descontos));
     edtliquido_liq->setText(moeda(t.liquido));

@@ -56,7 +56,7 @@ void preencherGrupos(DataSet& ds, const QList<GrupoDespesas>& grupos)
 {
     tabelasPeriodo::esvaziar(ds);
     for (const GrupoDespesas& g : grupos)
-        tabelasPeriodo::acrescentar(ds, {g.grupo, g.total});
+        tabelasPeriodo::acrescentar(ds, {g.grupo, ColunaDaMoeda(g.total)});
     ds.First();
 }
 
@@ -261,11 +261,11 @@ void AbaDespesasPeriodo::processar()
     const QDate fim = TextoParaData(edtdtfdesp->text());
     const ResumoDespesas r = DespesasDoPeriodo(dm().dbdados, inicio, fim);
     abrirDespesas(CondicaoDespesasPeriodo(inicio, fim));
-    edttotaldespgeral->setText(componentes::moeda(r.total.value_or(0)));
+    edttotaldespgeral->setText(componentes::moeda(r.total.value_or(Currency())));
     preencherGrupos(*grupos_, r.grupos);
     tabelasPeriodo::esvaziar(*dias_);
     for (const DiaDespesas& d : r.dias)
-        tabelasPeriodo::acrescentar(*dias_, {d.data, d.dia_da_semana, d.total});
+        tabelasPeriodo::acrescentar(*dias_, {d.data, d.dia_da_semana, ColunaDaMoeda(d.total)});
     dias_->First();
     pndesp->show();
     pgcdesp->setCurrentIndex(0);

@@ -5,6 +5,7 @@
 #include "cash/ui/uturno.h"
 #include "core/DataSet.h"
 #include "core/DisplayDataSet.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
@@ -158,14 +159,15 @@ void AbaVendedoresTurno::mostrarVendas()
     pgcvendedores->setCurrentIndex(1);
     vendedor_ = usuarios_->FieldByName(QStringLiteral("codigo")).AsInteger();
     abrir(*vendas_, turno_);
-    double qtde = 0, custo = 0, venda = 0, lucro = 0;
+    double qtde = 0;
+    Currency custo, venda, lucro;
     for (vendas_->First(); !vendas_->Eof(); vendas_->Next()) {
         const double c = vendas_->FieldByName(QStringLiteral("custo")).AsFloat();
         const double v = vendas_->FieldByName(QStringLiteral("venda")).AsFloat();
         qtde += comoMostrado(vendas_->FieldByName(QStringLiteral("qtde")).AsFloat());
-        custo += comoMostrado(c);
-        venda += comoMostrado(v);
-        lucro += comoMostrado(v - c);
+        custo += Centavos(c);
+        venda += Centavos(v);
+        lucro += Centavos(v - c);
     }
     vendas_->First();
     edttotalqtde->setText(FormataValor(qtde).trimmed());
@@ -173,7 +175,7 @@ void AbaVendedoresTurno::mostrarVendas()
     edttotalvenda->setText(FormataValor(venda).trimmed());
     edttotallucro->setText(FormataValor(lucro).trimmed());
     const double comissao = usuarios_->FieldByName(QStringLiteral("comissao")).AsFloat();
-    edtcomisao->setText(FormataValor(comissao / 100 * venda).trimmed());
+    edtcomisao->setText(FormataValor(Percentual(venda, comissao)).trimmed());
     DBGridvendasvendedor->setFocus();
 }
 

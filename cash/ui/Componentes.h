@@ -6,6 +6,7 @@
 #include "core/DataSet.h"
 #include "core/DateRoutines.h"
 #include "core/DisplayDataSet.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ namespace componentes {
 
 // Money as the analyses show it: "1.234,50", no padding.
 inline QString moeda(double v) { return FormataValor(v).trimmed(); }
+inline QString moeda(Currency v) { return FormataValor(v).trimmed(); }
 
 inline QTableView* grade(QWidget* pai, const char* nome)
 {

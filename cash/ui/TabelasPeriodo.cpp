@@ -49,7 +49,8 @@ void preencherTurnos(DataSet& ds, const QList<TurnoPeriodo>& turnos)
     esvaziar(ds);
     for (const TurnoPeriodo& t : turnos)
         acrescentar(ds, {t.turno, t.data_abertura.isValid() ? QVariant(t.data_abertura) : QVariant(),
-                         t.hora_abertura.isValid() ? QVariant(t.hora_abertura) : QVariant(), t.terminal, t.valor});
+                         t.hora_abertura.isValid() ? QVariant(t.hora_abertura) : QVariant(), t.terminal,
+                         ColunaDaMoeda(t.valor)});
     ds.First();
 }
 
@@ -63,7 +64,7 @@ void preencherTipos(DataSet& ds, const QList<TipoVendaReceitas>& tipos)
 {
     esvaziar(ds);
     for (const TipoVendaReceitas& t : tipos)
-        acrescentar(ds, {t.descricao, t.qtde, t.total});
+        acrescentar(ds, {t.descricao, t.qtde, ColunaDaMoeda(t.total)});
     ds.First();
 }
 

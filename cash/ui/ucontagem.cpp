@@ -1,6 +1,5 @@
 #include "cash/ui/ucontagem.h"
 
-#include "core/AbntRounding.h"
 #include "core/DisplayNames.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
@@ -35,9 +34,6 @@ const QString kForma = QStringLiteral("forma");
 const QString kValor = QStringLiteral("valor");
 const QString kZero = QStringLiteral("0,00");
 
-// An amount as the grid and the total show it.
-double comoExibido(double valor) { return ArredondaABNT(valor, 2); }
-
 QString imagemDaForma(const QString& arquivo)
 {
     if (arquivo.trimmed().isEmpty())
@@ -54,7 +50,7 @@ bool FecharTurnoPorContagem(int turno, const QList<ValorContado>& contagem)
         banco.Exec(QStringLiteral("delete from pdv2 where numero=?"), {turno});
         for (const ValorContado& v : contagem)
             banco.Exec(QStringLiteral("insert into pdv2 (numero,forma,valor_contado) values(?,?,?)"),
-                       {turno, v.forma, comoExibido(v.valor)});
+                       {turno, v.forma, ColunaDaMoeda(EmCentavos(v.valor))});
     });
 }
 
@@ -185,11 +181,11 @@ void Tfrmcontagem::FormActivate()
     limpaValor();
 }
 
-double Tfrmcontagem::TotalContado()
+Currency Tfrmcontagem::TotalContado()
 {
-    double total = 0;
+    Currency total;
     for (int r = 0; r < tblpgto.RecordCount(); ++r)
-        total += comoExibido(tblpgto.ValueAt(r, tblpgto.FieldNames().indexOf(kValor)).toDouble());
+        total += CentavosDaColuna(tblpgto.ValueAt(r, tblpgto.FieldNames().indexOf(kValor)));
     return total;
 }
 
@@ -278,7 +274,7 @@ bool Tfrmcontagem::btokClick()
     const int forma = tblpgto.FieldNames().indexOf(kForma);
     const int valor = tblpgto.FieldNames().indexOf(kValor);
     for (int r = 0; r < tblpgto.RecordCount(); ++r)
-        contagem.append({tblpgto.ValueAt(r, forma).toString(), tblpgto.ValueAt(r, valor).toDouble()});
+        contagem.append({tblpgto.ValueAt(r, forma).toString(), CentavosDaColuna(tblpgto.ValueAt(r, valor))});
     try {
         if (!FecharTurnoPorContagem(terminal().Terminal_numero_do_turno, contagem)) {
             reject();

@@ -5,6 +5,7 @@
 // program ends at once (no log line, no print, no drawer; the shift's
 // `codigo_func` and `total` stay as they are).
 #include "core/DataSet.h"
+#include "core/Money.h"
 
 #include <QDialog>
 #include <QList>
@@ -21,7 +22,7 @@ class TecladoNumerico;
 // One counted amount.
 struct ValorContado {
     QString forma;
-    double valor = 0; // as shown, two decimals
+    Currency valor; // as shown, in cents
 };
 
 // Closes the open shift `turno` with its count: the shift's `pdv2` rows are
@@ -49,8 +50,8 @@ public:
     // The first eight payment forms on the buttons, the keypad on touch
     // terminals, the amount selected.
     void FormActivate();
-    // The sum of the counted amounts, each as shown.
-    double TotalContado();
+    // The sum of the counted amounts, each as shown (in cents).
+    Currency TotalContado();
     // A key typed in `edtpgto` (what its key handler calls): true when the
     // key was taken.
     bool edtpgtoKey(int key, const QString& text);

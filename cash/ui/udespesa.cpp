@@ -49,7 +49,7 @@ double LancarDespesa(const Despesa& d)
                       {d.data, d.hora, RemoveAcentos(d.documento), RemoveAcentos(d.descricao), d.valor,
                        s.Terminal_numero_do_turno, RemoveAcentos(d.grupo), movimento, d.forma,
                        s.login.Usuario_secundario_codigo});
-    LancarMovimentoCaixa(d.forma, 5, 0, d.valor, movimento);
+    LancarMovimentoCaixa(d.forma, 5, 0, Moeda(d.valor), movimento);
     tx.commit();
     return movimento;
 }

@@ -8,6 +8,8 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
 #include "core/TextRoutines.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -36,11 +38,9 @@ Tfrmbuscacidades::Tfrmbuscacidades(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmbuscacidades"));
     setWindowTitle(QString::fromUtf8("Pesquisa municípios"));
-    edtbusca = new QLineEdit(this);
-    edtbusca->setObjectName(QStringLiteral("edtbusca"));
+    edtbusca = ui::textField(this, "edtbusca");
     edtbusca->setEnabled(false);
-    dbgrid = new QTableView(this);
-    dbgrid->setObjectName(QStringLiteral("dbgrid"));
+    dbgrid = ui::grid(this, "dbgrid");
 
     modelo_ = new GradeColunas(&tblcidades(), {{"id", "Código"}, {"cidade", "Cidade"}, {"uf", "UF"}}, this);
     modelo_->aoTerColunas = [](QTableView& g) {
@@ -51,7 +51,7 @@ Tfrmbuscacidades::Tfrmbuscacidades(QWidget* parent) : QDialog(parent)
     modelo_->mostraEm(*dbgrid);
 
     auto* busca = new QHBoxLayout;
-    busca->addWidget(new QLabel(QStringLiteral("Procurar por:"), this));
+    busca->addWidget(ui::label(this, QStringLiteral("Procurar por:")));
     busca->addWidget(edtbusca, 1);
     QHBoxLayout* botoes = keyButtonRow(
         *this, {{btok, "btok", QStringLiteral("ENTER - Ok")}, {btvolta, "btvolta", QStringLiteral("ESC - Voltar")}},

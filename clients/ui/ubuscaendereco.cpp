@@ -15,6 +15,8 @@
 #include "pos/SaleTables.h"
 #include "pos/TerminalState.h"
 #include "pos/TotaisVenda.h"
+#include "core/ui/kit/Widgets.h"
+#include "core/ui/kit/Fields.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -28,18 +30,14 @@ Tfrmbuscaendereco::Tfrmbuscaendereco(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmbuscaendereco"));
     setWindowTitle(QStringLiteral("Selecionar endereço"));
-    lbtitulo = new QLabel(QStringLiteral("Endereços adicionais do Cliente"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::titleBar(this, QStringLiteral("Endereços adicionais do Cliente"), ui::TitleSize::Normal, "lbtitulo");
+    lbtitulo->setFont(ui::pointFont(14, true));
     lbtitulo->setAlignment(Qt::AlignCenter);
-    lbtitulo->setStyleSheet(QStringLiteral("background: navy; color: white; font: bold 14pt; padding: 6px"));
 
     auto* g = new QGridLayout;
     auto campo = [this, g](QLineEdit*& e, const char* nome, const QString& rotulo, int linha, int coluna, int span) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nome));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        g->addWidget(new QLabel(rotulo, this), linha * 2, coluna, 1, span);
+        e = ui::textField(this, nome, {.access = ui::Access::Shown});
+        g->addWidget(ui::label(this, rotulo), linha * 2, coluna, 1, span);
         g->addWidget(e, linha * 2 + 1, coluna, 1, span);
     };
     campo(edtcodigo, "edtcodigo", QStringLiteral("Código"), 0, 0, 1);
@@ -56,8 +54,7 @@ Tfrmbuscaendereco::Tfrmbuscaendereco(QWidget* parent) : QDialog(parent)
     campo(edtcnpj, "edtcnpj", QStringLiteral("CPF / CNPJ"), 3, 2, 2);
     campo(edtie, "edtie", QStringLiteral("RG / Insc.Estadual"), 3, 4, 2);
 
-    DBGridendereco = new QTableView(this);
-    DBGridendereco->setObjectName(QStringLiteral("DBGridendereco"));
+    DBGridendereco = ui::grid(this, "DBGridendereco");
     DBGridendereco->installEventFilter(this);
     QHBoxLayout* botoes = keyButtonRow(*this,
                                        {{btcancela, "btcancela", QStringLiteral("ESC - Cancelar")},

@@ -95,11 +95,9 @@ Tfrmconvenio::Tfrmconvenio(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmconvenio"));
     setWindowTitle(QStringLiteral("Ficha financeira"));
-    titulo = new QLabel(QStringLiteral("Controle de créditos (Convênio)"), this);
-    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo = ui::titleBar(this, QStringLiteral("Controle de créditos (Convênio)"), ui::TitleSize::Normal, "titulo");
+    titulo->setFont(ui::pointFont(14, true));
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("background: navy; color: white; font-size: 14pt; font-weight: bold;"));
-    titulo->setFixedHeight(32);
 
     QHBoxLayout* filtros = montaFiltros();
     QHBoxLayout* grades = montaListas();

@@ -7,6 +7,8 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/TecladoNumerico.h"
 #include "pos/TerminalState.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,23 +48,11 @@ Tfrmcpfcupom::Tfrmcpfcupom(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmcpfcupom"));
     setWindowTitle(titulo());
-    auto* rotulo = new QLabel(QStringLiteral("CPF ou CNPJ"), this);
-    rotulo->setGeometry(20, 20, 300, 30);
-    QFont f = rotulo->font();
-    f.setPointSize(16);
-    f.setBold(true);
-    rotulo->setFont(f);
-    edtcpf = new QLineEdit(this);
-    edtcpf->setObjectName(QStringLiteral("edtcpf"));
+    ui::label(this, nullptr, QStringLiteral("CPF ou CNPJ"), 16)->setGeometry(20, 20, 300, 30);
+    edtcpf = ui::textField(this, "edtcpf", {.maxLength = 20, .points = 22});
     edtcpf->setGeometry(20, 60, 560, 50);
-    edtcpf->setMaxLength(20);
-    f.setPointSize(22);
-    edtcpf->setFont(f);
-    btavancar = new QPushButton(QString::fromUtf8("ENTER - Avançar"), this);
-    btavancar->setObjectName(QStringLiteral("btavancar"));
+    btavancar = ui::keyButton(this, "btavancar", QStringLiteral("ENTER"), QString::fromUtf8("Avançar"));
     btavancar->setGeometry(380, 140, 200, 60);
-    btavancar->setAutoDefault(false);
-    btavancar->setFocusPolicy(Qt::NoFocus);
     teclado = new TecladoNumerico(this);
     teclado->setGeometry(600, 10, 335, kAltura - 20);
     teclado->hide();

@@ -66,9 +66,7 @@ Tfrmfimcr::Tfrmfimcr(QWidget* parent) : QDialog(parent)
 {
     setObjectName(S("frmfimcr"));
     setWindowTitle(S("Recebimento de títulos"));
-    auto* titulo = new QLabel(S("Recebimento de títulos"), this);
-    titulo->setObjectName(S("titulo"));
-    titulo->setStyleSheet(S("background: navy; color: white; font-weight: bold; font-size: 16pt; padding: 6px"));
+    QLabel* titulo = ui::titleBar(this, S("Recebimento de títulos"), ui::TitleSize::Large, "titulo");
 
     montaListas();
     QGridLayout* totais = montaTotais();
@@ -160,7 +158,7 @@ QGridLayout* Tfrmfimcr::montaTotais()
     edtsaldo = ui::textField(this, "edtsaldo", kTotal);
     edttroco = ui::textField(this, "edttroco", kTotal);
     edtsaldo->setStyleSheet(S("color: maroon"));
-    edttroco->setStyleSheet(S("color: navy"));
+    ui::setTone(*edttroco, ui::Tone::Navy);
     edtpgto = new QLineEdit(this);
     edtpgto->setObjectName(S("edtpgto"));
     edtpgto->setAlignment(Qt::AlignRight);

@@ -56,10 +56,8 @@ Tfrmpgtoconvenio::Tfrmpgtoconvenio(QWidget* parent) : QDialog(parent)
 {
     setObjectName(S("frmpgtoconvenio"));
     setWindowTitle(S("Pagamento de convênio"));
-    auto* titulo = new QLabel(S("PAGAMENTO DE CONVÊNIO"), this);
-    titulo->setObjectName(S("titulo"));
+    QLabel* titulo = ui::titleBar(this, S("PAGAMENTO DE CONVÊNIO"), ui::TitleSize::Large, "titulo");
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(S("background: navy; color: white; font-weight: bold; font-size: 16pt; padding: 8px"));
 
     edtcodigo = new QLineEdit(this);
     edtcodigo->setObjectName(S("edtcodigo"));
@@ -76,7 +74,7 @@ Tfrmpgtoconvenio::Tfrmpgtoconvenio(QWidget* parent) : QDialog(parent)
     pndesconto = painel(this, "pndesconto", "Desconto R$", edtdesconto, "edtdesconto");
     pntroco = painel(this, "pntroco", "Troco R$", edttroco, "edttroco");
     edtdesconto->setStyleSheet(S("color: maroon"));
-    edttroco->setStyleSheet(S("color: navy"));
+    ui::setTone(*edttroco, ui::Tone::Navy);
 
     btsuprimento = ui::button(this, "btsuprimento", S("F3 - Abater"), ui::Focus::Taken);
     btfechar = ui::button(this, "btfechar", S("F2 - Fechar"), ui::Focus::Taken);

@@ -1,4 +1,5 @@
 #include "core/ui/AlertStyle.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -14,8 +15,7 @@ namespace AlertStyle {
 
 QFrame* background(QWidget* form)
 {
-    auto* f = new QFrame(form);
-    f->setObjectName(QStringLiteral("fundo"));
+    QFrame* f = ui::panel(form, "fundo", ui::Role::None);
     f->setAutoFillBackground(true);
     QPalette p = f->palette();
     p.setColor(QPalette::Window, QColor(255, 251, 240)); // cream
@@ -27,7 +27,7 @@ QFrame* background(QWidget* form)
 
 QFrame* panel(QWidget* form, const QString& name, const QRect& geometry)
 {
-    auto* f = new QFrame(form);
+    QFrame* f = ui::panel(form, nullptr, ui::Role::None);
     f->setObjectName(name);
     f->setFrameShape(QFrame::Box);
     f->setAutoFillBackground(true);
@@ -40,7 +40,7 @@ QFrame* panel(QWidget* form, const QString& name, const QRect& geometry)
 
 QLabel* line(QWidget* form, const QString& name, const QRect& geometry)
 {
-    auto* l = new QLabel(QStringLiteral("* * *"), form);
+    QLabel* l = ui::label(form, QStringLiteral("* * *"));
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
     l->setAttribute(Qt::WA_TranslucentBackground);
@@ -57,11 +57,9 @@ QLabel* line(QWidget* form, const QString& name, const QRect& geometry)
 
 QPushButton* button(QWidget* form, const QString& name, const QString& caption, const QRect& geometry)
 {
-    auto* b = new QPushButton(caption, form);
+    QPushButton* b = ui::button(form, nullptr, caption);
     b->setObjectName(name);
     b->setFlat(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(20);
     f.setBold(true);

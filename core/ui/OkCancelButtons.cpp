@@ -1,4 +1,5 @@
 #include "core/ui/OkCancelButtons.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -8,14 +9,11 @@
 OkCancelButtons addOkCancelButtons(QDialog& form, int x, int y, const std::function<void()>& ok,
                                    const std::function<void()>& cancel)
 {
-    OkCancelButtons b{new QPushButton(QStringLiteral("ENTER - Ok"), &form),
-                      new QPushButton(QStringLiteral("ESC - Cancelar"), &form)};
-    b.ok->setObjectName(QStringLiteral("btok"));
+    OkCancelButtons b{
+        ui::keyButton(&form, "btok", QStringLiteral("ENTER"), QStringLiteral("Ok"), ui::Focus::Taken),
+        ui::keyButton(&form, "btcancelar", QStringLiteral("ESC"), QStringLiteral("Cancelar"), ui::Focus::Taken)};
     b.ok->setGeometry(x, y, 145, 42);
-    b.cancel->setObjectName(QStringLiteral("btcancelar"));
     b.cancel->setGeometry(x + 155, y, 145, 42);
-    for (QPushButton* button : {b.ok, b.cancel})
-        button->setAutoDefault(false);
     QObject::connect(b.ok, &QPushButton::clicked, &form, ok);
     QObject::connect(b.cancel, &QPushButton::clicked, &form, cancel);
     return b;
@@ -40,13 +38,8 @@ QHBoxLayout* keyButtonRow(QWidget& parent, std::initializer_list<KeyButton> butt
     for (const KeyButton& k : buttons) {
         if (i++ == style.stretchAt)
             row->addStretch();
-        k.button = new QPushButton(k.text, &parent);
-        k.button->setObjectName(QLatin1String(k.name));
-        k.button->setAutoDefault(false);
-        if (!style.inFocusChain)
-            k.button->setFocusPolicy(Qt::NoFocus);
-        if (style.minimumHeight > 0)
-            k.button->setMinimumHeight(style.minimumHeight);
+        k.button = ui::button(&parent, k.name, k.text, style.inFocusChain ? ui::Focus::Taken : ui::Focus::Kept,
+                              style.minimumHeight);
         row->addWidget(k.button);
     }
     if (style.stretchAt >= i)

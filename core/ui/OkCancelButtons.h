@@ -1,8 +1,8 @@
 #pragma once
-// The "ENTER - Ok" / "ESC - Cancelar" pair of the small pickers: two flat
-// buttons side by side (145 x 42, 10 apart) that do not take ENTER for
-// themselves, and the keys that press them; and the same kind of row at the
-// foot of a laid-out dialog.
+// The "ENTER - Ok" / "ESC - Cancelar" pair of the small pickers: two of the
+// kit's key buttons side by side (145 x 42, 10 apart), which do not take
+// ENTER for themselves, and the keys that press them; and the same kind of
+// row at the foot of a laid-out dialog.
 #include <QString>
 #include <functional>
 #include <initializer_list>

@@ -4,6 +4,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/RtfText.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -19,11 +20,8 @@ Tfrmajuda::Tfrmajuda(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Ajuda"));
     resize(900, 640);
 
-    auto* titulo = new QLabel(QStringLiteral("AJUDA OPERACIONAL"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPixelSize(20);
-    titulo->setFont(f);
+    QLabel* titulo = ui::label(this, QStringLiteral("AJUDA OPERACIONAL"));
+    titulo->setFont(ui::pixelFont(20, true));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setGeometry(10, 10, 880, 30);
 
@@ -32,9 +30,7 @@ Tfrmajuda::Tfrmajuda(QWidget* parent) : QDialog(parent)
     obs->setGeometry(10, 50, 880, 520);
     obs->installEventFilter(this);
 
-    btvoltar = new QPushButton(QStringLiteral("ESC - Voltar"), this);
-    btvoltar->setObjectName(QStringLiteral("btvoltar"));
-    btvoltar->setAutoDefault(false);
+    btvoltar = ui::keyButton(this, "btvoltar", QStringLiteral("ESC"), QStringLiteral("Voltar"), ui::Focus::Taken);
     btvoltar->setGeometry(740, 585, 150, 42);
     connect(btvoltar, &QPushButton::clicked, this, &Tfrmajuda::btvoltarClick);
 }

@@ -1,6 +1,7 @@
 #include "core/ui/ubuscapasta.h"
 
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -15,11 +16,8 @@ Tfrmbuscapasta::Tfrmbuscapasta(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Seleção de pasta"));
     resize(520, 520);
 
-    auto* titulo = new QLabel(QStringLiteral("SELEÇÂO DE PASTA"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPixelSize(18);
-    titulo->setFont(f);
+    QLabel* titulo = ui::label(this, QStringLiteral("SELEÇÂO DE PASTA"));
+    titulo->setFont(ui::pixelFont(18, true));
     titulo->setGeometry(15, 10, 490, 28);
 
     selecao = new QTreeView(this);
@@ -27,14 +25,10 @@ Tfrmbuscapasta::Tfrmbuscapasta(QWidget* parent) : QDialog(parent)
     selecao->setGeometry(15, 45, 490, 400);
     selecao->setHeaderHidden(true);
 
-    btok = new QPushButton(QStringLiteral("&OK"), this);
-    btok->setObjectName(QStringLiteral("btok"));
+    btok = ui::button(this, "btok", QStringLiteral("&OK"), ui::Focus::Taken);
     btok->setGeometry(205, 460, 145, 42);
-    btcancela = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
-    btcancela->setObjectName(QStringLiteral("btcancela"));
+    btcancela = ui::keyButton(this, "btcancela", QStringLiteral("ESC"), QStringLiteral("Cancelar"), ui::Focus::Taken);
     btcancela->setGeometry(360, 460, 145, 42);
-    for (QPushButton* b : {btok, btcancela})
-        b->setAutoDefault(false);
     connect(btok, &QPushButton::clicked, this, &Tfrmbuscapasta::btokClick);
     connect(btcancela, &QPushButton::clicked, this, &Tfrmbuscapasta::btcancelaClick);
 }

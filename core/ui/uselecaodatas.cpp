@@ -4,6 +4,8 @@
 #include "core/DateRoutines.h"
 #include "core/ui/EditKeys.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,28 +62,19 @@ Tfrmselecaodatas::Tfrmselecaodatas(QWidget* parent)
     calendario->setObjectName(QStringLiteral("calendario"));
     calendario->setGeometry(20, 15, 380, 220);
 
-    auto* lbi = new QLabel(QStringLiteral("Data início"), this);
-    lbi->setGeometry(20, 245, 150, 20);
-    edtdti = new QLineEdit(this);
-    edtdti->setObjectName(QStringLiteral("edtdti"));
+    ui::label(this, QStringLiteral("Data início"))->setGeometry(20, 245, 150, 20);
+    edtdti = ui::dateField(this, "edtdti", ui::Access::Typed, 150);
     edtdti->setGeometry(20, 267, 150, 30);
-    auto* lbf = new QLabel(QStringLiteral("Data fim"), this);
-    lbf->setGeometry(190, 245, 150, 20);
-    edtdtf = new QLineEdit(this);
-    edtdtf->setObjectName(QStringLiteral("edtdtf"));
+    ui::label(this, QStringLiteral("Data fim"))->setGeometry(190, 245, 150, 20);
+    edtdtf = ui::dateField(this, "edtdtf", ui::Access::Typed, 150);
     edtdtf->setGeometry(190, 267, 150, 30);
 
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
+    btok = ui::keyButton(this, "btok", QStringLiteral("ENTER"), QStringLiteral("Ok"), ui::Focus::Taken);
     btok->setGeometry(100, 320, 145, 42);
-    btcancela = new QPushButton(QStringLiteral("ESC - Voltar"), this);
-    btcancela->setObjectName(QStringLiteral("btcancela"));
+    btcancela = ui::keyButton(this, "btcancela", QStringLiteral("ESC"), QStringLiteral("Voltar"), ui::Focus::Taken);
     btcancela->setGeometry(255, 320, 145, 42);
-    for (QPushButton* b : {btok, btcancela})
-        b->setAutoDefault(false);
 
     for (QLineEdit* e : {edtdti, edtdtf}) {
-        e->setInputMask(QStringLiteral("99/99/9999"));
         EditKeys::install(e, btcancela);
         e->installEventFilter(this);
     }

@@ -2,6 +2,7 @@
 
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,11 +16,8 @@ Tfrmselecionabd::Tfrmselecionabd(QWidget* parent)
     setWindowTitle(QStringLiteral("Selecionar servidor de Banco de dados"));
     setFixedSize(460, 380);
 
-    auto* titulo = new QLabel(QStringLiteral("Seleção do SERVIDOR"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPixelSize(18);
-    titulo->setFont(f);
+    QLabel* titulo = ui::label(this, QStringLiteral("Seleção do SERVIDOR"));
+    titulo->setFont(ui::pixelFont(18, true));
     titulo->setGeometry(15, 10, 430, 28);
 
     lista = new QListWidget(this);

@@ -7,6 +7,8 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/DateRoutines.h"
 #include "platform/sound/Sound.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -27,24 +29,17 @@ Tfrmselecionadata::Tfrmselecionadata(QWidget* parent) : QDialog(parent, Qt::Dial
     calendario->setGeometry(20, 20, 380, 220);
     calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
-    edtdata = new QLineEdit(this);
-    edtdata->setObjectName(QStringLiteral("edtdata"));
-    edtdata->setInputMask(QStringLiteral("99/99/9999"));
+    edtdata = ui::dateField(this, "edtdata", ui::Access::Typed, 140);
     edtdata->setGeometry(20, 252, 140, 30);
 
-    rodape = new QLabel(this);
-    rodape->setObjectName(QStringLiteral("rodape"));
+    rodape = ui::label(this, QString(), "rodape");
     rodape->setGeometry(20, 290, 380, 30);
     rodape->setWordWrap(true);
 
-    btok = new QPushButton(QStringLiteral("ENTER - Ok"), this);
-    btok->setObjectName(QStringLiteral("btok"));
+    btok = ui::keyButton(this, "btok", QStringLiteral("ENTER"), QStringLiteral("Ok"), ui::Focus::Taken);
     btok->setGeometry(100, 335, 145, 40);
-    btcancela = new QPushButton(QStringLiteral("ESC - Voltar"), this);
-    btcancela->setObjectName(QStringLiteral("btcancela"));
+    btcancela = ui::keyButton(this, "btcancela", QStringLiteral("ESC"), QStringLiteral("Voltar"), ui::Focus::Taken);
     btcancela->setGeometry(255, 335, 145, 40);
-    for (QPushButton* b : {btok, btcancela})
-        b->setAutoDefault(false);
 
     EditKeys::install(edtdata, btcancela);
     connect(calendario, &QCalendarWidget::clicked, this, &Tfrmselecionadata::calendarioClick);

@@ -63,6 +63,4 @@ QWidget* caixaLayout(QLayout* l)
     return w;
 }
 
-QString dinheiro(double v) { return FormataValor(v).trimmed(); }
-
 } // namespace telanfe

@@ -2,6 +2,7 @@
 // The pieces the NF-e screens (the editor and its item form) add to the
 // screen kit: "..." lookup buttons, typed edits, captions over their
 // fields, and the beeped notice.
+#include "core/MoneyText.h"
 #include "nfe55/ui/DigitacaoNFe.h"
 
 #include <QString>
@@ -26,6 +27,6 @@ QHBoxLayout* comBotao(QWidget* campo, QPushButton* b, QPushButton* b2 = nullptr)
 // A layout as a widget without margins (for a grid cell).
 QWidget* caixaLayout(QLayout* l);
 // Money text without its padding.
-QString dinheiro(double v);
+using textomoeda::dinheiro;
 
 } // namespace telanfe

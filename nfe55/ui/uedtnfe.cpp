@@ -1,6 +1,5 @@
 #include "nfe55/ui/uedtnfe.h"
 
-#include "core/AbntRounding.h"
 #include "core/ClientLookups.h"
 #include "core/Clock.h"
 #include "core/DataSet.h"
@@ -1464,10 +1463,10 @@ void Tfrmedtnfe::bttransmitirClick()
 void Tfrmedtnfe::somafatura()
 {
     const Leitura parcelas = Ler(QStringLiteral("select valor from nfe2 where numero=?"), {numero});
-    double soma = 0;
+    Currency soma;
     for (const Row& r : parcelas.rs.rows)
-        soma += ArredondaABNT(parcelas.linha(r).numero("valor"), 2);
-    const double valor = ArredondaABNT(lerNFe(numero).primeira().numero("Total_ICMSTot_vNF"), 2);
+        soma += parcelas.linha(r).centavos("valor");
+    const Currency valor = lerNFe(numero).primeira().centavos("Total_ICMSTot_vNF");
     edtfaturado->setText(dinheiro(soma));
     edtvalornf->setText(dinheiro(valor));
     edtsaldofat->setText(dinheiro(valor - soma));

@@ -897,26 +897,26 @@ void Tfrmedtprod::mostraResultado(const ItemTaxResult& r)
         e->setText(dinheiro(Valor(e)));
     edtaliqpis->setText(Tres(Valor(edtaliqpis)));
     edtaliqcofins->setText(Tres(Valor(edtaliqcofins)));
-    const std::pair<QLineEdit*, double> valores[] = {{edtcredsn, r.pCredSN},
-                                                     {edttotal, r.bruto},
-                                                     {edtvldesconto, r.desconto},
-                                                     {edtliquido, r.liquido},
-                                                     {edtvltrib, r.tributos},
-                                                     {edtvlipi, r.ipi},
-                                                     {edtbcicms, r.baseIcms},
-                                                     {edtvlicms, r.icms},
-                                                     {edtvlicmsdestinatario, r.icmsDestino},
-                                                     {edtdiferencaicms, r.diferenca},
-                                                     {edtbcst, r.baseST},
-                                                     {edtvlicmsst, r.icmsST},
-                                                     {edttotalprod, r.totalItem},
-                                                     {edtvlpis, r.pis},
-                                                     {edtvlcofins, r.cofins},
-                                                     {edtvlfcp, r.fcp},
-                                                     {edticmsinterdestino, r.partilhaDestinoPerc},
-                                                     {edtvlicmsinterdestino, r.partilhaDestino},
-                                                     {edticmsinterorigem, r.partilhaOrigemPerc},
-                                                     {edtvlicmsinterorigem, r.partilhaOrigem}};
+    for (const auto& [e, v] : {std::pair{edtcredsn, r.pCredSN}, std::pair{edticmsinterdestino, r.partilhaDestinoPerc},
+                               std::pair{edticmsinterorigem, r.partilhaOrigemPerc}})
+        e->setText(dinheiro(v));
+    const std::pair<QLineEdit*, Currency> valores[] = {{edttotal, r.bruto},
+                                                       {edtvldesconto, r.desconto},
+                                                       {edtliquido, r.liquido},
+                                                       {edtvltrib, r.tributos},
+                                                       {edtvlipi, r.ipi},
+                                                       {edtbcicms, r.baseIcms},
+                                                       {edtvlicms, r.icms},
+                                                       {edtvlicmsdestinatario, r.icmsDestino},
+                                                       {edtdiferencaicms, r.diferenca},
+                                                       {edtbcst, r.baseST},
+                                                       {edtvlicmsst, r.icmsST},
+                                                       {edttotalprod, r.totalItem},
+                                                       {edtvlpis, r.pis},
+                                                       {edtvlcofins, r.cofins},
+                                                       {edtvlfcp, r.fcp},
+                                                       {edtvlicmsinterdestino, r.partilhaDestino},
+                                                       {edtvlicmsinterorigem, r.partilhaOrigem}};
     for (const auto& [e, v] : valores)
         e->setText(dinheiro(v));
 }

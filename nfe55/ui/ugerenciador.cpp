@@ -10,6 +10,7 @@
 #include "core/LanFiles.h"
 #include "core/LookupScreens.h"
 #include "core/LookupTables.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
@@ -452,7 +453,8 @@ void Tfrmgerenciador::btaplicarClick()
     itens_->Close();
     itens_->Open();
 
-    double produtos = 0, despesas = 0, frete = 0, total = 0;
+    // The notes' totals as their rows show them, summed exactly.
+    Currency produtos, despesas, frete, total;
     // The fields found once, not by name on each of the year's notes.
     const Field& vProd = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vProd"));
     const Field& vOutro = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vOutro"));
@@ -460,22 +462,20 @@ void Tfrmgerenciador::btaplicarClick()
     const Field& vNF = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vNF"));
     notas_->DisableControls();
     for (notas_->First(); !notas_->Eof(); notas_->Next()) {
-        produtos += vProd.AsFloat();
-        despesas += vOutro.AsFloat();
-        frete += vFrete.AsFloat();
-        total += vNF.AsFloat();
+        produtos += CentavosDaColuna(vProd.Value());
+        despesas += CentavosDaColuna(vOutro.Value());
+        frete += CentavosDaColuna(vFrete.Value());
+        total += CentavosDaColuna(vNF.Value());
     }
     notas_->First();
     notas_->EnableControls();
     // The items not charged of every listed note: one statement under the
     // list's own filter.
-    const double semPagamento =
-        dm().dbdados
-            .SelectValue(QStringLiteral("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 where naocobrar=true and "
-                                        "numero in (select numero from nfe where %1)")
-                             .arg(DataSet::FilterAsSql(filtro.condicao)),
-                         SqlParams(filtro.valores))
-            .toDouble();
+    const Currency semPagamento = CentavosDaColuna(
+        dm().dbdados.SelectValue(QStringLiteral("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 where naocobrar=true "
+                                                "and numero in (select numero from nfe where %1)")
+                                     .arg(DataSet::FilterAsSql(filtro.condicao)),
+                                 SqlParams(filtro.valores)));
     edtvlprodsempgto->setText(FormataValor(semPagamento));
     edtvlprod->setText(FormataValor(produtos));
     edtvlfrete->setText(FormataValor(frete));

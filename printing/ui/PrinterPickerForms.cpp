@@ -5,6 +5,7 @@
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/OkCancelButtons.h"
 #include "printing/ui/PrinterPickers.h"
+#include "core/ui/kit/Widgets.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,11 +20,8 @@ constexpr Qt::WindowFlags kJanela = Qt::Dialog | Qt::CustomizeWindowHint | Qt::W
 
 QLabel* Titulo(QWidget* form, const QString& texto, int y)
 {
-    auto* l = new QLabel(texto, form);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    l->setFont(f);
+    QLabel* l = ui::label(form, texto);
+    l->setFont(ui::pixelFont(16, true));
     l->setGeometry(15, y, form->width() - 30, 26);
     return l;
 }

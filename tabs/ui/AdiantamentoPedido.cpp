@@ -125,7 +125,7 @@ ResultadoAdiantamento LancarAdiantamento(qint64 numero, const QString& forma, Cu
         // Another workstation's advance may have landed since the check.
         coube = AdiantamentoCabeNoPedido(numero, valor);
         if (coube) {
-            LancarMovimentoCaixa(forma, 99, kSemVenda, valor.toDouble(), movimento);
+            LancarMovimentoCaixa(forma, 99, kSemVenda, valor, movimento);
             banco().Exec(QStringLiteral("insert into pre2(numero,data,hora,forma_pagamento,valor_entrada,movimento,"
                                         "codigo_operador,codigo_func,evento,tpIntegra,CNPJ,indPag,tBand,cAut,NSU,E2E) "
                                         "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -207,7 +207,7 @@ ResultadoEstorno EstornarAdiantamento(qint64 numero, double movimento)
         != 1)
         return AdiantamentoUsado(banco(), movimento) ? ResultadoEstorno::UsadoEmVenda
                                                      : ResultadoEstorno::SemAdiantamento;
-    LancarMovimentoCaixa(forma, 6, kSemVenda, valor.toDouble(), saida);
+    LancarMovimentoCaixa(forma, 6, kSemVenda, valor, saida);
     tx.commit();
     return ResultadoEstorno::Estornado;
 }

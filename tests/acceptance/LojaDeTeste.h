@@ -8,6 +8,7 @@
 // the shift's close, and the list of the figures that differ.
 #include "app/ProgramStartup.h"
 #include "cash/ui/ucontagem.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
@@ -62,6 +63,7 @@ namespace aceite {
 
 // Money in whole cents, so that sums compare exactly.
 inline mes::Centavos centavos(double v) { return std::llround(v * 100); }
+inline mes::Centavos centavos(Currency v) { return centavos(v.toDouble()); }
 
 // "Yes" on a question.
 inline void confirmar(QDialog& d)

@@ -19,6 +19,7 @@
 #include "core/Clock.h"
 #include "core/CodigoInterno.h"
 #include "core/DataSet.h"
+#include "core/Money.h"
 #include "core/NumberText.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
@@ -80,6 +81,7 @@ using L = LojaDemonstracao;
 
 // Money in whole cents, so that sums compare exactly.
 qint64 centavos(double v) { return std::llround(v * 100); }
+qint64 centavos(Currency v) { return centavos(v.toDouble()); }
 
 // What the cashier does with each window of a finishing; ESC on any other
 // (the receipt is not printed).
@@ -657,7 +659,7 @@ TEST_P(ContasDaLoja, AnOrdersAdvanceEntersTheDrawerOnce)
 
     // The drawer counted holds what came in, as the summary says.
     const qint64 contado = centavos(antes) + 3389;
-    ASSERT_TRUE(FecharTurnoPorContagem(turno, {{dinheiro_, static_cast<double>(contado) / 100}}));
+    ASSERT_TRUE(FecharTurnoPorContagem(turno, {{dinheiro_, Currency::fromRaw(contado * (Currency::Scale / 100))}}));
     clearProgramExitRequest();
     EXPECT_EQ(centavos(valor("select sum(valor_contado) from pdv2 where numero=? and forma=?", {turno, dinheiro_})),
               emDinheiro);

@@ -35,7 +35,9 @@
 #include "core/ui/uajuda.h"
 #include "core/ui/ualerta.h"
 #include "core/ui/ualerta2.h"
+#include "core/ui/kit/Colours.h"
 #include "core/ui/kit/ScreenFit.h"
+#include "core/ui/kit/Widgets.h"
 #include "core/ui/ualertatef.h"
 #include "core/ui/uaviso.h"
 #include "core/ui/ubd.h"
@@ -155,9 +157,14 @@
 #include "tests/support/Fotografia.h"
 #include "tests/support/TestProgramFolder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -405,6 +412,36 @@ std::vector<Janela> janelas()
                                          << minimo.width() << "x" << minimo.height() << " with its frame";
 }
 
+// The labels and plain frames of a window that paint the title bars' navy
+// themselves, by a style sheet or a palette of their own, where the kit's
+// title bar takes its look from the application's sheet: a title bar
+// written by hand. A grid's selected row may be navy; it is no title bar.
+std::string BarrasDeTituloFeitasAMao(QWidget& janela)
+{
+    static const QRegularExpression fundoMarinho(
+        QStringLiteral(R"((?<![-\w])background(-color)?\s*:\s*(navy|#000080|rgb\(\s*0\s*,\s*0\s*,\s*128\s*\)))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression regraDeLinha(QStringLiteral(R"([^{}]*::item[^{}]*\{[^}]*\})"));
+    QList<QWidget*> widgets = janela.findChildren<QWidget*>();
+    widgets.prepend(&janela);
+    QStringList feitas;
+    for (QWidget* w : widgets) {
+        const QMetaObject* tipo = w->metaObject();
+        const bool barraPossivel = qobject_cast<QLabel*>(w) || tipo == &QFrame::staticMetaObject
+                                   || tipo == &QWidget::staticMetaObject || w == &janela;
+        if (!barraPossivel || qobject_cast<QAbstractItemView*>(w))
+            continue;
+        const bool pelaFolha = fundoMarinho.match(QString(w->styleSheet()).remove(regraDeLinha)).hasMatch();
+        const bool pelaPaleta = w->autoFillBackground() && w->styleSheet().isEmpty() && !w->property("role").isValid()
+                                && w->palette().color(w->backgroundRole()) == ui::colour::navy;
+        if (pelaFolha || pelaPaleta)
+            feitas << QStringLiteral("%1 '%2' \"%3\"")
+                          .arg(QString::fromLatin1(tipo->className()), w->objectName(),
+                               qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString());
+    }
+    return feitas.join(QStringLiteral("; ")).toStdString();
+}
+
 class JanelasNaTela : public ::testing::Test {
 protected:
     void SetUp() override
@@ -429,6 +466,16 @@ protected:
     qvtest::TestProgramFolder pasta_;
     std::unique_ptr<DialogResponderScope> respostas_;
     std::unique_ptr<ProgramStartup> startup_;
+
+    // The long-lived form of that class, if the start keeps one (the
+    // program shows that one, not a new one); else a new one, kept in `nova`.
+    QWidget* janelaDe(const Janela& j, std::unique_ptr<QWidget>& nova)
+    {
+        if (auto* janela = qobject_cast<QWidget*>(startup_->form(QLatin1String(j.nome))))
+            return janela;
+        nova = j.fazer();
+        return nova.get();
+    }
 };
 
 } // namespace
@@ -440,13 +487,7 @@ TEST_F(JanelasNaTela, EveryWindowWithItsFrameFitsTheScreen)
     int vistas = 0;
     for (const Janela& j : janelas()) {
         std::unique_ptr<QWidget> nova;
-        // The long-lived form of that class, if the start keeps one: the
-        // program shows that one, not a new one.
-        auto* janela = qobject_cast<QWidget*>(startup_->form(QLatin1String(j.nome)));
-        if (!janela) {
-            nova = j.fazer();
-            janela = nova.get();
-        }
+        QWidget* janela = janelaDe(j, nova);
         if (j.maximizadaSemMostrar) {
             EXPECT_TRUE(CabeMaximizada(*janela));
             ++vistas;
@@ -507,4 +548,37 @@ TEST(JanelasNoTerminal, EveryWindowWithItsFrameFitsA1024x768Screen)
     EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test.")) << saida.toStdString();
+}
+
+// The check below finds a title bar written by hand, by a style sheet or a
+// palette of its own, and passes the kit's.
+TEST(BarrasDeTitulo, AHandWrittenTitleBarIsFoundAndTheKitsIsNot)
+{
+    QDialog aMao;
+    auto* porFolha = new QLabel(QStringLiteral("Recebimento"), &aMao);
+    porFolha->setObjectName(QStringLiteral("titulo"));
+    porFolha->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold"));
+    auto* porPaleta = new QFrame(&aMao);
+    porPaleta->setObjectName(QStringLiteral("pntitulo"));
+    porPaleta->setAutoFillBackground(true);
+    QPalette p = porPaleta->palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 128));
+    porPaleta->setPalette(p);
+    aMao.setStyleSheet(QStringLiteral("QTableView::item:selected { background: #000080; }")); // a grid's row
+    EXPECT_EQ(BarrasDeTituloFeitasAMao(aMao), "QLabel 'titulo' \"Recebimento\"; QFrame 'pntitulo' \"\"");
+
+    QDialog doKit;
+    ui::titleBar(&doKit, QStringLiteral("Recebimento"), ui::TitleSize::Large, "titulo");
+    doKit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&doKit));
+    EXPECT_EQ(BarrasDeTituloFeitasAMao(doKit), "");
+}
+
+// No window writes its own title bar: each takes the kit's.
+TEST_F(JanelasNaTela, NoWindowWritesItsOwnTitleBar)
+{
+    for (const Janela& j : janelas()) {
+        std::unique_ptr<QWidget> nova;
+        EXPECT_EQ(BarrasDeTituloFeitasAMao(*janelaDe(j, nova)), "") << j.nome;
+    }
 }

@@ -42,6 +42,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <filesystem>
@@ -211,12 +212,18 @@ TEST_P(PrimeiraHora, EveryButtonOfTheTouchScreenAnswers)
     Tfrmtouch touch(janela_);
     touch.resize(1366, 768);
     touch.show();
-    // "Sair" closes the screen: it answers by going.
-    EXPECT_EQ(mudos(touch), QStringList());
+    // "Sair" closes the screen: it answers by going. "=" takes the price
+    // typed, so it answers only to one: walked apart below.
+    EXPECT_EQ(mudos(touch, {QStringLiteral("btigual")}), QStringList());
     EXPECT_EQ(cruas_, QStringList());
     EXPECT_EQ(indisponiveis_, QStringList());
     EXPECT_EQ(semJanela({"btobs", "btcomandas", "btbalanca", "btveritens", "btutil"}), QStringList());
     EXPECT_EQ(colunasCruas(touch, QStringLiteral("Tfrmtouch")), QStringList());
+    if (!touch.isVisible())
+        touch.show();
+    touch.edtref->setText(QStringLiteral("4,5"));
+    touch.btigual->click();
+    EXPECT_EQ(touch.lb_vlbruto_unit->text(), QStringLiteral("4,50"));
     // No product has a touch order yet: the empty area says how they get there.
     EXPECT_TRUE(touch.lbsemprodutos->isVisible());
 }

@@ -154,7 +154,7 @@ TEST_P(CashCount, FormButtons)
     QTest::keyClick(form.edtpgto, Qt::Key_D); // DINHEIRO, the ninth
     EXPECT_EQ(naTela(form), (QStringList{"PIX 1.234,00", "PIX 10,50", "DINHEIRO 0,02"}));
     EXPECT_EQ(form.edttotal->text(), "1.244,52");
-    EXPECT_DOUBLE_EQ(form.TotalContado(), 1244.52);
+    EXPECT_EQ(form.TotalContado(), Moeda(1244.52));
 }
 
 TEST_P(CashCount, ClosingStoresTheCountAndEndsTheProgram)

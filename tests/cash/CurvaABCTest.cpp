@@ -88,8 +88,8 @@ TEST_P(CurvaABCTest, SharesAccumulateDownTheCurveAndClassFromWhatCameBefore)
     const CurvaABC r = curva();
     EXPECT_EQ(linhas(), (QStringList{"20 50 50 A", "21 30 80 A", "22 15 95 A", "23 5 100 B"}));
     EXPECT_EQ(r.produtos, 4);
-    EXPECT_DOUBLE_EQ(r.venda, 1000);
-    EXPECT_DOUBLE_EQ(r.custo, 300 + 120 + 120 + 30);
+    EXPECT_EQ(r.venda, Moeda(1000));
+    EXPECT_EQ(r.custo, Moeda(300 + 120 + 120 + 30));
     EXPECT_DOUBLE_EQ(r.lucratividade, 43);
     // The apostrophe of "PAO D'AGUA" went in as it is.
     EXPECT_EQ(local("select descricao from prodabc where codigo=21").toString(), "PAO D'AGUA");
@@ -119,7 +119,7 @@ TEST_P(CurvaABCTest, DiscountAndRoundingLowerTheSalesValueAndTheProfit)
     EXPECT_DOUBLE_EQ(coluna("lucratividade", 20), 52.94);
     EXPECT_DOUBLE_EQ(coluna("lucratividade", 21), 0);
     EXPECT_EQ(linhas(), (QStringList{"20 100 100 A", "21 0 100 C"}));
-    EXPECT_DOUBLE_EQ(r.lucro, 17 - 8);
+    EXPECT_EQ(r.lucro, Moeda(17 - 8));
 }
 
 TEST_P(CurvaABCTest, TheFiscalOptionEstimatesTheSimplesFromTheRevenueOfTwelveMonths)
@@ -134,7 +134,7 @@ TEST_P(CurvaABCTest, TheFiscalOptionEstimatesTheSimplesFromTheRevenueOfTwelveMon
     nfce(5, "2024-01-10", "10:00:00", 50000, false);
     nfce(6, "2024-01-10", "10:00:00", 50000, true, true);
     nfce(7, "2024-01-10", "10:00:00", 50000, true, false, true);
-    EXPECT_EQ(FaturamentoNFCe(banco(), QDate(2024, 7, 15)), std::optional<double>(180000));
+    EXPECT_EQ(FaturamentoNFCe(banco(), QDate(2024, 7, 15)), std::optional<Currency>(Moeda(180000)));
     EXPECT_EQ(FaturamentoNFCe(banco(), QDate(2022, 7, 15)), std::nullopt);
 
     exec("delete from cupom1");
@@ -188,7 +188,7 @@ TEST_P(CurvaABCTest, TheFiscalOptionEstimatesTheSimplesFromTheRevenueOfTwelveMon
                                                          {720000, 9.5, 49.0},
                                                          {3600000, 14.3, 49.0},
                                                          {3600000.01, 19.0, 34.4}}) {
-        const AliquotasSimples a = AliquotasDoFaturamento(faturamento);
+        const AliquotasSimples a = AliquotasDoFaturamento(Moeda(faturamento));
         EXPECT_DOUBLE_EQ(a.simples, simples) << faturamento;
         EXPECT_DOUBLE_EQ(a.icms_pis_cofins, parte) << faturamento;
     }

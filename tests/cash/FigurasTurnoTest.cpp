@@ -40,11 +40,11 @@ TEST_P(FigurasTurnoTest, BalancesByFormAndTypeAndTheStoredTotal)
     EXPECT_EQ(tipos, (QStringList{"VENDA 270,00", "SUPRIMENTO 100,00", "RECEBIMENTO 72,00", "SANGRIA -50,00",
                                   "DESPESAS -12,50", "Estorno/Cancelamento -20,00"}));
     EXPECT_DOUBLE_EQ(pdv("total").toDouble(), 359.5);
-    EXPECT_DOUBLE_EQ(f.turno.total, 359.5);
+    EXPECT_EQ(f.turno.total, Moeda(359.5));
     EXPECT_EQ(f.lancamentos.size(), 9);
     EXPECT_TRUE(f.lancamentos[4].cupom_numero.isNull());
     // The reversed sale 1004 is not among the products.
-    EXPECT_DOUBLE_EQ(f.produtos, 270);
+    EXPECT_EQ(f.produtos, Moeda(270));
     EXPECT_EQ(f.turno.nome_func, "ANA");
 }
 
@@ -54,22 +54,22 @@ TEST_P(FigurasTurnoTest, DetailsCountDistinctSalesAndLeaveReversedSalesOut)
     FigurasTurno f(7);
     EXPECT_EQ(f.taxa_de_servico, "* * *");
     f.CalcularDetalhes();
-    EXPECT_EQ(*f.nfce.valor, 100);
+    EXPECT_EQ(*f.nfce.valor, Moeda(100));
     EXPECT_EQ(f.nfce.qtde, 1);
-    EXPECT_EQ(*f.nfe.valor, 150);
+    EXPECT_EQ(*f.nfe.valor, Moeda(150));
     EXPECT_EQ(f.nfe.qtde, 1);
-    EXPECT_EQ(*f.orcamentos.valor, 20);
+    EXPECT_EQ(*f.orcamentos.valor, Moeda(20));
     EXPECT_EQ(f.orcamentos.qtde, 1);
     EXPECT_EQ(f.qtde_cupons(), 3);
     // Sellers: ANA 90 + 20 (the reversed 20 left out), BRUNO 10 + 150.
     ASSERT_EQ(f.vendedores.size(), 2);
-    EXPECT_DOUBLE_EQ(f.vendedores[0].valor, 110);
-    EXPECT_DOUBLE_EQ(f.vendedores[0].valorComissao(), 2.2);
-    EXPECT_DOUBLE_EQ(f.vendedores[1].valor, 160);
+    EXPECT_EQ(f.vendedores[0].valor, Moeda(110));
+    EXPECT_EQ(f.vendedores[0].valorComissao(), Moeda(2.2));
+    EXPECT_EQ(f.vendedores[1].valor, Moeda(160));
     EXPECT_EQ(f.taxa_de_servico, "R11 CAFE R$ 160,00");
     ASSERT_EQ(f.operacoes_formas.size(), 8);
     EXPECT_EQ(f.operacoes_formas[0].forma, "CARTAO DEBITO");
-    EXPECT_DOUBLE_EQ(f.operacoes_formas[1].saldo, 107.5);
+    EXPECT_EQ(f.operacoes_formas[1].saldo, Moeda(107.5));
 }
 
 TEST_P(FigurasTurnoTest, EachFormIsRoundedToCentsBeforeTheSumAndAnEmptyShiftIsZero)
@@ -82,14 +82,14 @@ TEST_P(FigurasTurnoTest, EachFormIsRoundedToCentsBeforeTheSumAndAnEmptyShiftIsZe
         banco().Exec(QStringLiteral("insert into pdv1 (numero, forma_pagamernto, valor_entrada, valor_saida, "
                                     "tipo_lancamento) values (8, ?, 10.004, 0, 0)"),
                      {QString::fromLatin1(forma)});
-    EXPECT_DOUBLE_EQ(FigurasTurno(8).turno.total, 20);
+    EXPECT_EQ(FigurasTurno(8).turno.total, Moeda(20));
     EXPECT_DOUBLE_EQ(pdv("total", 8).toDouble(), 20);
     // A closed shift without lines is stored again, as 0.
     const FigurasTurno vazio(9);
     EXPECT_DOUBLE_EQ(pdv("total", 9).toDouble(), 0);
     EXPECT_EQ(FormataValor(vazio.turno.total).trimmed(), "0,00");
     EXPECT_TRUE(vazio.formas.isEmpty());
-    EXPECT_EQ(vazio.produtos, 0);
+    EXPECT_EQ(vazio.produtos, Currency());
 }
 
 TEST_P(FigurasTurnoTest, TheFortyColumnLines)
@@ -133,8 +133,8 @@ TEST_P(FigurasTurnoTest, TheHtmlPageMatchesItsGoldenCopy)
     // movprod: 3 x (40 − 10) + 20 for product 10, 10 + 150 for 11.
     EXPECT_EQ(dm().dblocal.SelectValue("select count(*) from movprod").toInt(), 2);
     EXPECT_DOUBLE_EQ(dm().dblocal.SelectValue("select valor from movprod where codigo=10").toDouble(), 110);
-    EXPECT_DOUBLE_EQ(p.venda, 270);
-    EXPECT_DOUBLE_EQ(p.custo, 60 + 20 + 4 + 90);
+    EXPECT_EQ(p.venda, Moeda(270));
+    EXPECT_EQ(p.custo, Moeda(60 + 20 + 4 + 90));
 
     const QString arquivo = QString::fromStdString(databases().folder().str()) + u'/' + ArquivoResumoTurno(f.turno);
     EXPECT_TRUE(arquivo.endsWith("/resumo_7_CAIXA01_AA.htm"));

@@ -73,11 +73,11 @@ TEST_P(GerencialTest, FiscalExitsAgainstPurchasesAddressedToTheShop)
     EXPECT_EQ(linha(20), "1 9 2 10 10 20 1 7 4 26 3 19 -7 -1");
     // Only bought: the difference is minus the purchase.
     EXPECT_EQ(linha(21), "0 0 0 0 4 12 0 0 0 0 0 0 -4 -12");
-    EXPECT_DOUBLE_EQ(t.nfce, 10);
-    EXPECT_DOUBLE_EQ(t.nfe, 9);
-    EXPECT_DOUBLE_EQ(t.nf, 7);
-    EXPECT_DOUBLE_EQ(t.compras, 32);
-    EXPECT_DOUBLE_EQ(t.diferenca, -13);
+    EXPECT_EQ(t.nfce, Moeda(10));
+    EXPECT_EQ(t.nfe, Moeda(9));
+    EXPECT_EQ(t.nf, Moeda(7));
+    EXPECT_EQ(t.compras, Moeda(32));
+    EXPECT_EQ(t.diferenca, Moeda(-13));
 }
 
 TEST_P(GerencialTest, TheTabsTotalsStartFromNothingAtEveryRun)

@@ -93,7 +93,7 @@ TEST_P(HorarioTest, TheProductAndGroupFiltersNarrowTheSaleTypesAndPackages)
     const auto tipos = [](const ProdutosPeriodo& r) {
         QStringList l;
         for (const TipoVendaReceitas& t : r.tipos)
-            l << QStringLiteral("%1 %2 %3").arg(t.descricao).arg(t.qtde).arg(t.total);
+            l << QStringLiteral("%1 %2 %3").arg(t.descricao).arg(t.qtde).arg(t.total.toDouble());
         return l;
     };
     FiltroHorario f = filtro({}, {});
@@ -108,7 +108,7 @@ TEST_P(HorarioTest, TheProductAndGroupFiltersNarrowTheSaleTypesAndPackages)
     r = ProcessarAnaliseHorario(banco(), dblocal(), f);
     EXPECT_EQ(tipos(r), QStringList{"Local 1 5"});
     EXPECT_TRUE(r.embalagens.isEmpty());
-    EXPECT_DOUBLE_EQ(r.valor, 5);
+    EXPECT_EQ(r.valor, Moeda(5));
 
     // The group is the sold product's: the bag of another group still
     // counts for the rice.
@@ -120,7 +120,7 @@ TEST_P(HorarioTest, TheProductAndGroupFiltersNarrowTheSaleTypesAndPackages)
     EXPECT_EQ(tipos(r), QStringList{"Local 1 20"});
     ASSERT_EQ(r.embalagens.size(), 1);
     EXPECT_DOUBLE_EQ(r.embalagens.front().qtde, 2);
-    EXPECT_DOUBLE_EQ(r.custo, 12);
+    EXPECT_EQ(r.custo, Moeda(12));
 }
 
 TEST_P(HorarioTest, TheTabFillsTheProductsReportAndPrintsItsOwnPeriod)

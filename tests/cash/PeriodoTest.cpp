@@ -82,13 +82,13 @@ TEST_P(Periodo, SalesOfThePeriodByTypeAndClient)
         EXPECT_EQ(listadas(f), c.vendas);
         const ReceitasPeriodo r = ProcessarReceitas(banco(), f);
         EXPECT_EQ(r.qtde_vendas, static_cast<int>(c.vendas.size()));
-        EXPECT_DOUBLE_EQ(r.totais.total, c.liquido);
+        EXPECT_EQ(r.totais.total, Moeda(c.liquido));
         EXPECT_EQ(r.qtde_cancelamentos, c.cancelados);
-        EXPECT_DOUBLE_EQ(r.cancelamentos, c.cancelamentos);
+        EXPECT_EQ(r.cancelamentos, Moeda(c.cancelamentos));
         std::map<int, double> tipos;
-        double porTipo = 0, porTurno = 0;
+        Currency porTipo, porTurno;
         for (const TipoVendaReceitas& t : r.tipos) {
-            tipos[t.tipo] = t.total;
+            tipos[t.tipo] = t.total.toDouble();
             porTipo += t.total;
         }
         for (const TurnoPeriodo& t : r.turnos)
@@ -121,7 +121,7 @@ TEST_P(Periodo, ProductsOfThePeriodReconcileWithTheSales)
     const ProdutosPeriodo p = produtos();
     EXPECT_EQ(p.linhas, 10);
     EXPECT_EQ(FormataValor(p.valor), FormataValor(343.25));
-    double grupos = 0;
+    Currency grupos;
     for (const GrupoProdutos& g : p.grupos)
         grupos += g.valor;
     EXPECT_EQ(FormataValor(grupos), FormataValor(p.valor));
@@ -139,7 +139,7 @@ TEST_P(Periodo, ProductsOfThePeriodReconcileWithTheSales)
     // times summed whole and put in cents once, as the report's total is.
     std::map<int, std::tuple<QString, double, double>> vendedores;
     for (const VendedorPeriodo& v : p.vendedores)
-        vendedores[v.codigo] = {v.nome, v.vendas, v.vl_comissao};
+        vendedores[v.codigo] = {v.nome, v.vendas.toDouble(), v.vl_comissao.toDouble()};
     EXPECT_EQ(vendedores[9], std::make_tuple(QString("VENDEDOR EXCLUIDO"), 30.0, 0.0));
     EXPECT_EQ(vendedores[3], std::make_tuple(QString("ANA"), 110.0, 2.2));
     EXPECT_EQ(vendedores[4], std::make_tuple(QString("BRUNO & FILHOS"), 190.0, 2.85));
@@ -150,14 +150,15 @@ TEST_P(Periodo, ProductsOfThePeriodReconcileWithTheSales)
     // Shifts: lines without one share shift 0, each line at 3 decimals.
     QStringList turnos;
     for (const TurnoPeriodo& t : p.turnos)
-        turnos << QStringLiteral("%1=%2").arg(t.turno).arg(t.valor, 0, 'f', 3);
+        turnos << QStringLiteral("%1=%2").arg(t.turno).arg(t.valor.toDouble(), 0, 'f', 3);
     EXPECT_EQ(turnos, (QStringList{"3=30.000", "7=270.000", "8=30.000", "0=13.251"}));
 }
 
-// The sums are made where the lines are: one statement per summary (shifts,
-// sellers, products with their rows, sale types, packages), none per product,
-// seller, shift or line, however many the period has.
-TEST_P(Periodo, TheProductsReportAsksOneStatementPerSummary)
+// The sums are made where the lines are, each line read once for the
+// products with their rows, the sellers and the shifts: one statement for
+// those three, one for the sale types, one for the packages; none per
+// product, seller, shift or line, however many the period has.
+TEST_P(Periodo, TheProductsReportReadsTheLinesOnceForItsSummaries)
 {
     struct SemObservador {
         ~SemObservador() { SetStatementObserver({}); }
@@ -170,7 +171,7 @@ TEST_P(Periodo, TheProductsReportAsksOneStatementPerSummary)
     EXPECT_EQ(p.linhas, 10);
     EXPECT_GT(p.vendedores.size(), 3);
     EXPECT_GT(dblocal().SelectValue("select count(*) from movprod1").toInt(), 1);
-    EXPECT_EQ(perguntas, 5);
+    EXPECT_EQ(perguntas, 3);
 }
 
 TEST_P(Periodo, DrillDownsAndTheSummariesTheyLeaveAlone)
@@ -179,11 +180,11 @@ TEST_P(Periodo, DrillDownsAndTheSummariesTheyLeaveAlone)
     f.grupo = QStringLiteral("LANCHES");
     ProdutosPeriodo p = produtos(f);
     EXPECT_EQ(p.linhas, 2);
-    EXPECT_DOUBLE_EQ(p.valor, 110);
+    EXPECT_EQ(p.valor, Moeda(110));
     f.grupo = QStringLiteral("BEBIDAS");
     f.vendedor = 4;
     p = produtos(f);
-    EXPECT_DOUBLE_EQ(p.valor, 190);
+    EXPECT_EQ(p.valor, Moeda(190));
     ASSERT_EQ(p.vendedores.size(), 1);
     // The sale types ignore product, group and seller.
     EXPECT_EQ(p.tipos.size(), 4);
@@ -219,7 +220,7 @@ TEST_P(Periodo, DrillDownsAndTheSummariesTheyLeaveAlone)
         EXPECT_EQ(e.embalagens[0].codigo, 11);
         EXPECT_EQ(e.embalagens[0].descricao, "CAFE");
         EXPECT_DOUBLE_EQ(e.embalagens[0].qtde, c.qtde);
-        EXPECT_DOUBLE_EQ(e.embalagens[0].venda, 30);
+        EXPECT_EQ(e.embalagens[0].venda, Moeda(30));
     }
 }
 
@@ -230,7 +231,7 @@ TEST_P(Periodo, AnEmptyPeriodEmptiesTheWorkTable)
     f.produto = 99;
     const ProdutosPeriodo p = produtos(f);
     EXPECT_EQ(p.linhas, 0);
-    EXPECT_EQ(p.valor, 0);
+    EXPECT_EQ(p.valor, Currency());
     EXPECT_TRUE(p.grupos.isEmpty());
     EXPECT_EQ(dblocal().SelectValue("select count(*) from movprod1").toInt(), 0);
 }
@@ -294,17 +295,17 @@ TEST_P(Periodo, ExpensesByShiftPeriodGroupAndDay)
                  .arg(QLatin1String(d)));
     const ResumoDespesas turno = DespesasDoTurno(banco(), 3);
     ASSERT_TRUE(turno.total.has_value());
-    EXPECT_DOUBLE_EQ(*turno.total, 20);
+    EXPECT_EQ(*turno.total, Moeda(20));
     ASSERT_EQ(turno.grupos.size(), 2); // the one without a group under an empty group
     EXPECT_FALSE(DespesasDoTurno(banco(), 99).total.has_value());
 
     const ResumoDespesas mes = DespesasDoPeriodo(banco(), kInicio, kFim);
-    EXPECT_DOUBLE_EQ(*mes.total, 40);
+    EXPECT_EQ(*mes.total, Moeda(40));
     QStringList dias;
     for (const DiaDespesas& d : mes.dias)
         dias << d.data.toString(Qt::ISODate) + u' ' + d.dia_da_semana + u' ' + FormataValor(d.total).trimmed();
     EXPECT_EQ(dias, (QStringList{"2024-07-05 Sexta-feira 20,00", "2024-07-07 Domingo 20,00"}));
-    EXPECT_DOUBLE_EQ(*DespesasDoPeriodo(banco(), QDate(2024, 1, 1), QDate(2024, 1, 31)).total, 0);
+    EXPECT_EQ(*DespesasDoPeriodo(banco(), QDate(2024, 1, 1), QDate(2024, 1, 31)).total, Moeda(0));
 }
 
 TEST_P(Periodo, DeletingAnExpenseOfAClosedShiftTakesOnlyItsCashLine)
@@ -318,13 +319,13 @@ TEST_P(Periodo, DeletingAnExpenseOfAClosedShiftTakesOnlyItsCashLine)
     exec("insert into pdv1 (numero, forma_pagamernto, valor_entrada, valor_saida, tipo_lancamento, movimento, data) "
          "values (3, 'DINHEIRO', 41, 0, 1, 41, '2024-07-05')");
     exec("insert into despesas (numero, data, valor, turno_numero, movimento) values (2, '2024-07-05', 1, 3, null)");
-    EXPECT_DOUBLE_EQ(FigurasTurno(3).turno.total, 108.5);
+    EXPECT_EQ(FigurasTurno(3).turno.total, Moeda(108.5));
 
     EXPECT_TRUE(ApagarDespesa(banco(), 1));
     EXPECT_EQ(banco().SelectValue("select count(*) from pdv1 where numero=3 and tipo_lancamento=5").toInt(), 0);
     EXPECT_EQ(banco().SelectValue("select count(*) from pdv1 where numero=3").toInt(), 3);
     EXPECT_EQ(banco().SelectValue("select count(*) from despesas where numero=1").toInt(), 0);
-    EXPECT_DOUBLE_EQ(FigurasTurno(3).turno.total, 121);
+    EXPECT_EQ(FigurasTurno(3).turno.total, Moeda(121));
     EXPECT_DOUBLE_EQ(pdv("total", 3).toDouble(), 121);
     // Without a movement number only the expense goes.
     EXPECT_TRUE(ApagarDespesa(banco(), 2));

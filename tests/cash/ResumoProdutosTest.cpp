@@ -110,10 +110,41 @@ TEST_P(ResumoProdutos, TheHtmlSummaryKeepsItsOwnReading)
     const ProdutosTurno html = RefazerMovprod(7);
     ASSERT_EQ(html.produtos.size(), 3);
     EXPECT_EQ(html.produtos[2].descricao, "");
-    EXPECT_DOUBLE_EQ(html.produtos[2].valor, 32);
+    EXPECT_EQ(html.produtos[2].valor, Moeda(32));
     const ProdutosTurno resumo = RefazerMovprod(7, LeitorMovprod::ResumoProdutos);
     EXPECT_EQ(resumo.produtos[2].descricao, "SUCO");
-    EXPECT_DOUBLE_EQ(resumo.produtos[2].valor, 31);
+    EXPECT_EQ(resumo.produtos[2].valor, Moeda(31));
+}
+
+// Three products, each 0,5 at 3,35 = 1,675 in the shift: each row shows
+// 1,68 (ABNT: the 7 kept is odd, so the 5 after it rounds up), and the
+// screen's totals, the roll listing's and the HTML page's are the 5,04 of
+// the rows, not the 5,025 of the lines summed first (5,02); cost 3 × 0,50.
+TEST_P(ResumoProdutos, TheTotalsAreTheSumsOfTheRowsAsTheyShow)
+{
+    exec("delete from cupom1");
+    exec("delete from cupom");
+    venda(1101, 7, 5.03, 0, 0, false);
+    for (int produto : {10, 11, 12})
+        item(1101, produto, 0.5, 1, 3.35, 0, 3);
+
+    Tfrmresumocaixa f;
+    AbaResumoProdutos& r = mostrar(f);
+    EXPECT_EQ(r.edtvenda->text(), "5,04");
+    EXPECT_EQ(r.edtcusto->text(), "1,50");
+    EXPECT_EQ(r.edtlucro->text(), "3,54");
+    EXPECT_EQ(r.edttotal_turno_naofiscal->text(), "5,04");
+    EXPECT_EQ(
+        LinhasListagemProdutosTurno(LerListagemProdutosTurno(), QStringLiteral("0,00"), QStringLiteral("5,04"), 40)
+            .last(),
+        "     Total      R$ 5,04");
+
+    const ProdutosTurno html = RefazerMovprod(7);
+    ASSERT_EQ(html.produtos.size(), 3);
+    for (const ProdutoTurno& p : html.produtos)
+        EXPECT_EQ(p.valor, Moeda(1.68));
+    EXPECT_EQ(html.venda, Moeda(5.04));
+    EXPECT_EQ(html.orcamentos, Moeda(5.04));
 }
 
 TEST_P(ResumoProdutos, TheRollListingAtEachWidthAndOnlyOnRollLayouts)

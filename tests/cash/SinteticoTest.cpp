@@ -58,11 +58,11 @@ TEST_P(SinteticoTest, TheSalesRoundingSpreadsOverItsLinesByValue)
     EXPECT_EQ(linhaDe(20), "2 20 0.07 19.93 12 7.93");
     // 10,00 − 0,0333 → 9,97 and 3 × 10 less 10 % → 27,00.
     EXPECT_EQ(linhaDe(21), "4 40 3.03 36.97 16 20.97");
-    EXPECT_DOUBLE_EQ(t.bruto, 60);
-    EXPECT_DOUBLE_EQ(t.descontos, 3.1);
-    EXPECT_DOUBLE_EQ(t.liquido, 56.9);
-    EXPECT_DOUBLE_EQ(t.custo, 28);
-    EXPECT_DOUBLE_EQ(t.lucro, 28.9);
+    EXPECT_EQ(t.bruto, Moeda(60));
+    EXPECT_EQ(t.descontos, Moeda(3.1));
+    EXPECT_EQ(t.liquido, Moeda(56.9));
+    EXPECT_EQ(t.custo, Moeda(28));
+    EXPECT_EQ(t.lucro, Moeda(28.9));
 }
 
 // Weighed rice at 27,90 the kilo (0,355 and 1,205 kg) and two beans of
@@ -82,18 +82,18 @@ TEST_P(SinteticoTest, WeighedQuantitiesAndTheNetSalesAgreeWithTheStatistics)
     // beans: 8,982 less 0,03 × 8,982 / 42,6015 = 8,9757.
     EXPECT_EQ(linhaDe(20), "1.56 43.52 0.02 43.5 23.4 20.1");
     EXPECT_EQ(linhaDe(21), "2 9.98 1 8.98 4 4.98");
-    EXPECT_DOUBLE_EQ(t.bruto, 53.5);
-    EXPECT_DOUBLE_EQ(t.descontos, 1.02);
-    EXPECT_DOUBLE_EQ(t.liquido, 52.48);
-    EXPECT_DOUBLE_EQ(t.custo, 27.4);
-    EXPECT_DOUBLE_EQ(t.lucro, 25.08);
+    EXPECT_EQ(t.bruto, Moeda(53.5));
+    EXPECT_EQ(t.descontos, Moeda(1.02));
+    EXPECT_EQ(t.liquido, Moeda(52.48));
+    EXPECT_EQ(t.custo, Moeda(27.4));
+    EXPECT_EQ(t.lucro, Moeda(25.08));
 
     const CurvaABC abc = ProcessarCurvaABC(banco(), dblocal(), {QDate(2024, 3, 1), QDate(2024, 3, 31), false, {}});
-    EXPECT_DOUBLE_EQ(abc.venda, t.liquido);
-    EXPECT_DOUBLE_EQ(abc.custo, t.custo);
-    EXPECT_DOUBLE_EQ(abc.lucro, t.lucro);
+    EXPECT_EQ(abc.venda, t.liquido);
+    EXPECT_EQ(abc.custo, t.custo);
+    EXPECT_EQ(abc.lucro, t.lucro);
     EXPECT_DOUBLE_EQ(local("select qtde from prodabc where codigo=20").toDouble(), 1.56);
-    EXPECT_NEAR(local("select sum(lucro) from prodabc").toDouble(), abc.lucro, 1e-9);
+    EXPECT_NEAR(local("select sum(lucro) from prodabc").toDouble(), abc.lucro.toDouble(), 1e-9);
     EXPECT_DOUBLE_EQ(local("select venda from prodabc where codigo=20").toDouble(), 43.5);
 }
 
@@ -116,17 +116,17 @@ TEST_P(SinteticoTest, TheSameSalesGiveTheSameFigureInEveryReport)
     f.fim = fim;
     const ProdutosPeriodo p = ProcessarProdutos(banco(), dblocal(), f);
     EXPECT_EQ(local("select count(*) from movprod1 where valor=1.68").toInt(), 3);
-    EXPECT_DOUBLE_EQ(p.valor, 5.04);
-    EXPECT_DOUBLE_EQ(p.custo, 1.5); // 3 × 0,5 × 1,00
+    EXPECT_EQ(p.valor, Moeda(5.04));
+    EXPECT_EQ(p.custo, Moeda(1.5)); // 3 × 0,5 × 1,00
     ASSERT_EQ(p.vendedores.size(), 1);
-    EXPECT_DOUBLE_EQ(p.vendedores[0].vendas, 5.04);
-    double grupos = 0;
+    EXPECT_EQ(p.vendedores[0].vendas, Moeda(5.04));
+    Currency grupos;
     for (const GrupoProdutos& g : p.grupos)
         grupos += g.valor;
-    EXPECT_DOUBLE_EQ(grupos, 5.04);
+    EXPECT_EQ(grupos, Moeda(5.04));
 
-    EXPECT_DOUBLE_EQ(ProcessarSintetico(banco(), dblocal(), inicio, fim).liquido, 5.04);
-    EXPECT_DOUBLE_EQ(ProcessarCurvaABC(banco(), dblocal(), {inicio, fim, false, {}}).venda, 5.04);
+    EXPECT_EQ(ProcessarSintetico(banco(), dblocal(), inicio, fim).liquido, Moeda(5.04));
+    EXPECT_EQ(ProcessarCurvaABC(banco(), dblocal(), {inicio, fim, false, {}}).venda, Moeda(5.04));
 }
 
 TEST_P(SinteticoTest, TheTabShowsTheTotalsAndOrdersByTheCaptions)

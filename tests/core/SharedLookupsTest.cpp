@@ -71,19 +71,42 @@ TEST_P(SharedLookups, DeletedProductsAreFoundByNoLookupAndUnsetDeletionByAll)
         {"LocalizaProdutoPelaBalanca", &LocalizaProdutoPelaBalanca, "", {"11", "12", "13"}},
         {"LocalizaProdutoPorCodigo", &LocalizaProdutoPorCodigo, "", {"1", "2", "3"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        tblprod().Close();
-        EXPECT_TRUE(c.find(c.keys[0]));
-        EXPECT_EQ(current(tblprod(), "codigo"), "1");
-        EXPECT_EQ(tblprod().Filter(), "apagado<>true");
-        EXPECT_TRUE(tblprod().Filtered());
-        EXPECT_EQ(tblprod().IndexName(), c.index);
-        EXPECT_FALSE(c.find(c.keys[1]));
-        EXPECT_EQ(current(tblprod(), "codigo"), "1"); // stays where it was
-        EXPECT_TRUE(c.find(c.keys[2]));
-        EXPECT_EQ(current(tblprod(), "codigo"), "3");
+    // From a closed table (a screen's first lookup) only the product's rows
+    // are read; a screen's list of the products not deleted, in the
+    // lookup's index, is positioned and stays the whole list.
+    for (const bool naLista : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (naLista ? " in the list" : " from closed"));
+            tblprod().Close();
+            if (naLista)
+                AbreTabela(tblprod(), QStringLiteral("apagado<>true"), QString::fromLatin1(c.index));
+            const int linhas = naLista ? 2 : 1;
+            EXPECT_TRUE(c.find(c.keys[0]));
+            EXPECT_EQ(current(tblprod(), "codigo"), "1");
+            EXPECT_EQ(tblprod().RecordCount(), linhas);
+            EXPECT_EQ(tblprod().IndexName(), c.index);
+            EXPECT_FALSE(c.find(c.keys[1]));
+            EXPECT_EQ(current(tblprod(), "codigo"), "1"); // stays where it was
+            EXPECT_TRUE(c.find(c.keys[2]));
+            EXPECT_EQ(current(tblprod(), "codigo"), "3");
+            EXPECT_EQ(tblprod().RecordCount(), linhas);
+        }
     }
+}
+
+TEST_P(SharedLookups, ReferenceIsLookedUpAfterTheTableWasLeftOnAKey)
+{
+    exec("insert into produtos (codigo, barra, ref) values (1, '7891', 'R1')");
+    exec("insert into produtos (codigo, barra, ref) values (2, '7892', 'R2')");
+    exec("insert into produtos (codigo, barra, ref, apagado) values (3, '7893', 'R3', true)");
+    // As a lookup or the product picker leaves it: on one key's rows, the
+    // key's value bound.
+    ASSERT_TRUE(AbreTabelaNaChave(tblprod(), QStringLiteral("apagado<>true"), QString(), QStringLiteral("codigo"), 1));
+    EXPECT_EQ(CodigoPelaReferencia("R2"), 2);
+    EXPECT_EQ(CodigoPelaReferencia("R3"), 0); // deleted
+    EXPECT_EQ(CodigoPelaReferencia("R9"), 0);
+    ASSERT_TRUE(LocalizaProdutoPelaBarra("7891"));
+    EXPECT_EQ(CodigoPelaReferencia("R2"), 2);
 }
 
 TEST_P(SharedLookups, ProductLookupsSeeTheDatabaseAsItIsNow)

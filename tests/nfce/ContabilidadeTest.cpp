@@ -281,7 +281,8 @@ TEST_P(Contabilidade, ThePdfListsTheTransmittedNotesAndTheSalesByCfop)
     EXPECT_TRUE(linha("^\\s*5102\\s+5,00\\s+17,50$"));
     EXPECT_TRUE(linha("^\\s*5405\\s+1,00\\s+20,00$"));
     EXPECT_TRUE(linha("Total R\\$\\s+37,50"));
-    EXPECT_EQ(LinhaResumoCFOP(QStringLiteral("5102"), 5, 17.5), QStringLiteral("5102           5,00          17,50"));
+    EXPECT_EQ(LinhaResumoCFOP(QStringLiteral("5102"), 5, Moeda(17.5)),
+              QStringLiteral("5102           5,00          17,50"));
     // A file that cannot be written is no PDF.
     EXPECT_FALSE(
         GerarRelatorioNFCePDF(ProgramFolder::file(QStringLiteral("nao/existe/rel.pdf")), e.inicio, e.fim, e.qrrelcont));

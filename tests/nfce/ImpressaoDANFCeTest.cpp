@@ -296,13 +296,13 @@ TEST_P(ImpressaoDANFCe, ReceiptPrinterModelAndCodePageFollowTheirTables)
 TEST_P(ImpressaoDANFCe, ApproximateTaxesOnlyForTheNoteBuiltLast)
 {
     setPath("NFCE_danfce_modelo", 0);
-    terminal().valor_trib_fed = 1.5;
-    terminal().valor_trib_est = 2.25;
-    terminal().valor_trib_mun = 0.75;
+    terminal().valor_trib_fed = Moeda(1.5);
+    terminal().valor_trib_est = Moeda(2.25);
+    terminal().valor_trib_mun = Moeda(0.75);
 
     ImprimirDANFCe();
     ASSERT_TRUE(ImprimirDANFCeEmitida());
-    ImprimirDANFCe({4, 5, 6});
+    ImprimirDANFCe({Currency::fromInt(4), Currency::fromInt(5), Currency::fromInt(6)});
 
     ASSERT_EQ(rolo_.impressoes.size(), 3u);
     const double esperado[3][3] = {{0, 0, 0}, {1.5, 2.25, 0.75}, {4, 5, 6}};

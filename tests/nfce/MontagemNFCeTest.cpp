@@ -300,9 +300,9 @@ const BuilderCase kCasos[] = {
      },
      [](NFCeBuilder& f) {
          // 20,00 x 9,8 % federal (imported), x 12,5 % state, x 0,3 % municipal.
-         EXPECT_DOUBLE_EQ(f.state_.valor_trib_fed, 1.96);
-         EXPECT_DOUBLE_EQ(f.state_.valor_trib_est, 2.5);
-         EXPECT_DOUBLE_EQ(f.state_.valor_trib_mun, 0.06);
+         EXPECT_EQ(f.state_.valor_trib_fed, Moeda(1.96));
+         EXPECT_EQ(f.state_.valor_trib_est, Moeda(2.5));
+         EXPECT_EQ(f.state_.valor_trib_mun, Moeda(0.06));
      }},
     {"DefaultNcmNationalTaxesNumberDeliveryAndAdditionalText",
      [](NFCeBuilder& f, int& venda) {
@@ -321,9 +321,9 @@ const BuilderCase kCasos[] = {
          const TNFe& n = NFCeBuilder::nota();
          EXPECT_EQ(n.Det[0].Prod.NCM, "21069090");
          // 40,00 x 13,46 % (the setting enters at two decimals) in the state share.
-         EXPECT_DOUBLE_EQ(f.state_.valor_trib_est, 5.38);
-         EXPECT_DOUBLE_EQ(f.state_.valor_trib_fed, 0);
-         EXPECT_DOUBLE_EQ(f.state_.valor_trib_total, 5.38);
+         EXPECT_EQ(f.state_.valor_trib_est, Moeda(5.38));
+         EXPECT_EQ(f.state_.valor_trib_fed, Moeda(0));
+         EXPECT_EQ(f.state_.valor_trib_total, Moeda(5.38));
          EXPECT_EQ(n.Ide.nNF, 42);
          EXPECT_EQ(dm().dbdados.SelectValue("select numero_nfce from sistema").toInt(), 41);
          EXPECT_EQ(n.Ide.indPres, pcEntregaDomicilio);
@@ -449,9 +449,9 @@ TEST_P(NFCeBuilder, TheLineAndItsNoteTakeTheFirstIbptRowOfTheNcm)
 
     // 20,00 x 4,2 % federal, x 12,5 % state, x 0,3 % municipal.
     MontarNFCe(0, 0, record(Venda({Item(SaleCatalogue::kArroz, 2, 10)}, {Pago(QStringLiteral("DINHEIRO"), 20)})));
-    EXPECT_DOUBLE_EQ(state_.valor_trib_fed, 0.84);
-    EXPECT_DOUBLE_EQ(state_.valor_trib_est, 2.5);
-    EXPECT_DOUBLE_EQ(state_.valor_trib_mun, 0.06);
+    EXPECT_EQ(state_.valor_trib_fed, Moeda(0.84));
+    EXPECT_EQ(state_.valor_trib_est, Moeda(2.5));
+    EXPECT_EQ(state_.valor_trib_mun, Moeda(0.06));
 }
 
 TEST_P(NFCeBuilder, TwoItemSaleIsSignedAndValidWithItsGoldenModel)
@@ -471,7 +471,7 @@ TEST_P(NFCeBuilder, TwoItemSaleIsSignedAndValidWithItsGoldenModel)
     const int venda = record(v);
     MontarNFCe(0, 0, venda);
     qvtest::ExpectGolden("tests/nfce/golden/nfce-duas-linhas.txt", DumpModel(nota()));
-    EXPECT_DOUBLE_EQ(state_.valor_troco, 21.875);
+    EXPECT_EQ(state_.valor_troco, Moeda(21.875));
 
     NotaFiscal& nf = dmfiscal().nfce().NotasFiscais().Items(0);
     ASSERT_NO_THROW(dmfiscal().nfce().NotasFiscais().GerarNFe());

@@ -46,14 +46,14 @@ protected:
 
 TEST(ValoresNFe, DisplayValuesAndCodes)
 {
-    EXPECT_DOUBLE_EQ(ValorBrutoTotalItemNFe(3, 3.333), 10.0);
-    EXPECT_DOUBLE_EQ(ValorLiquidoTotalItemNFe(3, 3.333, 10), 9.0);
+    EXPECT_DOUBLE_EQ(ValorBrutoTotalItemNFe(3, 3.333).toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(ValorLiquidoTotalItemNFe(3, 3.333, 10).toDouble(), 9.0);
     // The discount is taken from the gross value at 2 decimals, as the item
     // form shows it: 12,346 gives 12,35, whose 10 % is 1,235, 1,24 (not
     // 1,2346, 1,23); the rate counts with the 3 decimals the form shows.
-    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(3, 3.333, 10), 1.0);
-    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(1, 12.346, 10), 1.24);
-    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(1, 100, 3.33333), 3.33);
+    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(3, 3.333, 10).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(1, 12.346, 10).toDouble(), 1.24);
+    EXPECT_DOUBLE_EQ(ValorDescontoTotalItemNFe(1, 100, 3.33333).toDouble(), 3.33);
     EXPECT_DOUBLE_EQ(TotalTributosItemNFe(2, 50, 12.5), 12.5);
     for (const QVariant& zero :
          {QVariant(), QVariant(QString()), QVariant(-1), QVariant(QStringLiteral("-1")), QVariant(QStringLiteral("x"))})

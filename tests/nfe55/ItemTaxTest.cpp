@@ -21,32 +21,32 @@ struct Caso {
 
 double Valor(const ItemTaxResult& r, const std::string& nome)
 {
-    const std::map<std::string, double> v{{"bruto", r.bruto},
-                                          {"desconto", r.desconto},
-                                          {"liquido", r.liquido},
-                                          {"tributos", r.tributos},
-                                          {"baseIpi", r.baseIpi},
-                                          {"ipi", r.ipi},
-                                          {"baseIcms", r.baseIcms},
-                                          {"icms", r.icms},
-                                          {"baseIcmsNota", r.baseIcmsNota},
-                                          {"icmsNota", r.icmsNota},
+    const std::map<std::string, double> v{{"bruto", r.bruto.toDouble()},
+                                          {"desconto", r.desconto.toDouble()},
+                                          {"liquido", r.liquido.toDouble()},
+                                          {"tributos", r.tributos.toDouble()},
+                                          {"baseIpi", r.baseIpi.toDouble()},
+                                          {"ipi", r.ipi.toDouble()},
+                                          {"baseIcms", r.baseIcms.toDouble()},
+                                          {"icms", r.icms.toDouble()},
+                                          {"baseIcmsNota", r.baseIcmsNota.toDouble()},
+                                          {"icmsNota", r.icmsNota.toDouble()},
                                           {"pCredSN", r.pCredSN},
-                                          {"creditoSN", r.creditoSN},
-                                          {"icmsDestino", r.icmsDestino},
-                                          {"diferenca", r.diferenca},
+                                          {"creditoSN", r.creditoSN.toDouble()},
+                                          {"icmsDestino", r.icmsDestino.toDouble()},
+                                          {"diferenca", r.diferenca.toDouble()},
                                           {"pRedBCST", r.pRedBCST},
-                                          {"baseST", r.baseST},
-                                          {"icmsST", r.icmsST},
-                                          {"totalItem", r.totalItem},
-                                          {"basePisCofins", r.basePisCofins},
-                                          {"pis", r.pis},
-                                          {"cofins", r.cofins},
-                                          {"fcp", r.fcp},
+                                          {"baseST", r.baseST.toDouble()},
+                                          {"icmsST", r.icmsST.toDouble()},
+                                          {"totalItem", r.totalItem.toDouble()},
+                                          {"basePisCofins", r.basePisCofins.toDouble()},
+                                          {"pis", r.pis.toDouble()},
+                                          {"cofins", r.cofins.toDouble()},
+                                          {"fcp", r.fcp.toDouble()},
                                           {"partilhaDestinoPerc", r.partilhaDestinoPerc},
-                                          {"partilhaDestino", r.partilhaDestino},
+                                          {"partilhaDestino", r.partilhaDestino.toDouble()},
                                           {"partilhaOrigemPerc", r.partilhaOrigemPerc},
-                                          {"partilhaOrigem", r.partilhaOrigem}};
+                                          {"partilhaOrigem", r.partilhaOrigem.toDouble()}};
     return v.at(nome);
 }
 
@@ -534,8 +534,8 @@ TEST(ItemTax, OnlyTheSubstitutionCodesCarryST)
         });
         const ItemTaxResult r = calc(e);
         EXPECT_TRUE(r.substituicao) << cst;
-        EXPECT_DOUBLE_EQ(r.baseST, 150) << cst;
-        EXPECT_DOUBLE_EQ(r.icmsST, 27) << cst;
+        EXPECT_EQ(r.baseST, Moeda(150)) << cst;
+        EXPECT_EQ(r.icmsST, Moeda(27)) << cst;
     }
     for (const char* cst : {"60", "20", "500", "", "0201", "ABC"}) {
         const ItemTaxResult r = calc(Entrada(1, 100, [cst](ItemTaxInput& x) {
@@ -545,9 +545,9 @@ TEST(ItemTax, OnlyTheSubstitutionCodesCarryST)
             x.mvaPerc = 50;
         }));
         EXPECT_FALSE(r.substituicao) << cst;
-        EXPECT_DOUBLE_EQ(r.baseST, 0) << cst;
-        EXPECT_DOUBLE_EQ(r.icmsST, 0) << cst;
-        EXPECT_DOUBLE_EQ(r.totalItem, 100) << cst;
+        EXPECT_EQ(r.baseST, Moeda(0)) << cst;
+        EXPECT_EQ(r.icmsST, Moeda(0)) << cst;
+        EXPECT_EQ(r.totalItem, Moeda(100)) << cst;
     }
 }
 
@@ -627,9 +627,9 @@ TEST(ItemTax, SimplesIssuerNeverCarriesTheDifference)
             e.consumidorFinal = true;
         }));
         EXPECT_FALSE(r.difal) << cst;
-        EXPECT_DOUBLE_EQ(r.diferenca, 0) << cst;
-        EXPECT_DOUBLE_EQ(r.partilhaDestino, 0) << cst;
-        EXPECT_DOUBLE_EQ(r.partilhaOrigem, 0) << cst;
+        EXPECT_EQ(r.diferenca, Moeda(0)) << cst;
+        EXPECT_EQ(r.partilhaDestino, Moeda(0)) << cst;
+        EXPECT_EQ(r.partilhaOrigem, Moeda(0)) << cst;
         EXPECT_NE(r.destinoFCP, DestinoFCP::UFDestino) << cst;
         EXPECT_FALSE(ItemComDifal(CodigoIcmsDoItem(cst), true, true)) << cst;
     }
@@ -643,6 +643,6 @@ TEST(ItemTax, SimplesIssuerNeverCarriesTheDifference)
             e.consumidorOutraUF = true;
         }));
         EXPECT_TRUE(r.difal) << cst;
-        EXPECT_DOUBLE_EQ(r.diferenca, 60) << cst;
+        EXPECT_EQ(r.diferenca, Moeda(60)) << cst;
     }
 }

@@ -292,7 +292,7 @@ const CasoMontagem kCasos[] = {
 std::string Montar(int numero, double& naoCobrado)
 {
     const NFeMontada m = MontarNFe(numero);
-    naoCobrado = m.NFE_vl_nao_cobrado;
+    naoCobrado = m.NFE_vl_nao_cobrado.toDouble();
     return qvtest::NFeShop::notaFiscalNFe().XMLOriginal();
 }
 

@@ -96,7 +96,7 @@ TEST_P(PaymentForms, ItemPricesPutBackUndoTheFormDiscount)
 {
     venda(100);
     const PrecosItens antes = GuardarPrecosItens();
-    EXPECT_NEAR(AplicarDescontoForma(10, 100), 10, 1e-9);
+    EXPECT_EQ(AplicarDescontoForma(10, Moeda(100)), Moeda(10));
     EXPECT_NEAR(line(1, "total_liquido").toDouble(), 90, 1e-9);
     RestaurarPrecosItens(antes);
     EXPECT_NEAR(line(1, "total_liquido").toDouble(), 100, 1e-9);

@@ -34,7 +34,7 @@ TEST_P(CashLines, TheStatementForTheJournalAndTheLogLine)
     ClockOverride clock(now_);
     DailyLog::setUserNameSource([] { return QStringLiteral("GERENTE"); });
     QString sql;
-    LinhaMovimentoCaixa("CARTAO D'OURO", 0, 57, 1234.5, 88, sql);
+    LinhaMovimentoCaixa("CARTAO D'OURO", 0, 57, Moeda(1234.5), 88, sql);
     DailyLog::setUserNameSource({});
     EXPECT_EQ(sql, "insert into pdv1 (numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,"
                    "cupom_numero,tipo_lancamento,codigo_operador,codigo_func) values(12,'2026-05-04','09:08:07',"
@@ -58,7 +58,7 @@ TEST_P(CashLines, LinesAreWrittenAtOnceAsMoneyInOrOut)
         {5, 0, 50}, {6, 0, 50}, {7, 0, 50}, {8, 0, 50}, {99, 50, 0},
     };
     for (const auto& c : cases) {
-        LancarMovimentoCaixa("DINHEIRO", c.tipo, 100 + c.tipo, 50, 7000 + c.tipo);
+        LancarMovimentoCaixa("DINHEIRO", c.tipo, 100 + c.tipo, Moeda(50), 7000 + c.tipo);
         const RowSet rs =
             banco().Select("select numero,data,hora,forma_pagamernto,valor_entrada,valor_saida,movimento,cupom_numero,"
                            "tipo_lancamento,codigo_operador,codigo_func from pdv1 where tipo_lancamento=?",
@@ -83,19 +83,19 @@ TEST_P(CashLines, ALineWrittenInsideTheCallersTransactionGoesWithIt)
 {
     {
         Transaction tx(banco());
-        LancarMovimentoCaixa("DINHEIRO", 1, 1, 10, 1);
+        LancarMovimentoCaixa("DINHEIRO", 1, 1, Moeda(10), 1);
         // not committed
     }
     EXPECT_EQ(banco().SelectValue("select count(*) from pdv1").toInt(), 0);
     {
         Transaction tx(banco());
-        LancarMovimentoCaixa("DINHEIRO", 1, 1, 10, 1);
+        LancarMovimentoCaixa("DINHEIRO", 1, 1, Moeda(10), 1);
         tx.commit();
     }
     EXPECT_EQ(banco().SelectValue("select count(*) from pdv1").toInt(), 1);
     // A database error reaches the caller.
     banco().Exec("drop table pdv1");
-    EXPECT_THROW(LancarMovimentoCaixa("DINHEIRO", 1, 1, 10, 1), EDatabaseError);
+    EXPECT_THROW(LancarMovimentoCaixa("DINHEIRO", 1, 1, Moeda(10), 1), EDatabaseError);
 }
 
 QV_INSTANTIATE_BOTH_ENGINES(CashLines);

@@ -74,9 +74,9 @@ protected:
 TEST_P(CashOperations, WithdrawalUpToTheFormsBalance)
 {
     ClockOverride clock(now_);
-    LancarMovimentoCaixa("DINHEIRO", 0, 1, 80, 1);
-    LancarMovimentoCaixa("DINHEIRO", 3, 0, 30.01, 2);
-    LancarMovimentoCaixa("PIX", 0, 2, 500, 3); // another form's money does not count
+    LancarMovimentoCaixa("DINHEIRO", 0, 1, Moeda(80), 1);
+    LancarMovimentoCaixa("DINHEIRO", 3, 0, Moeda(30.01), 2);
+    LancarMovimentoCaixa("PIX", 0, 2, Moeda(500), 3); // another form's money does not count
     const struct Case {
         const char* name;
         QList<int> denied;
@@ -116,7 +116,7 @@ TEST_P(CashOperations, WithdrawalUpToTheFormsBalance)
 
 TEST_P(CashOperations, TheBalanceQueryTakesTheFormAsAValue)
 {
-    LancarMovimentoCaixa("CARTAO D'OURO", 0, 1, 10, 1);
+    LancarMovimentoCaixa("CARTAO D'OURO", 0, 1, Moeda(10), 1);
     EXPECT_DOUBLE_EQ(SaldoFormaTurno("CARTAO D'OURO"), 10);
     EXPECT_DOUBLE_EQ(SaldoFormaTurno("X' or '1'='1"), 0);
 }
@@ -279,7 +279,7 @@ TEST_P(CashOperations, RollReceiptsLineByLine)
         EXPECT_TRUE(cabecalho);
         impressos.push_back(l);
     };
-    LancarMovimentoCaixa("DINHEIRO", 0, 1, 50, 1);
+    LancarMovimentoCaixa("DINHEIRO", 0, 1, Moeda(50), 1);
     DialogResponderScope dialogs(answering(true));
     Tfrmsangria form;
     form.edtforma->setText("DINHEIRO");
@@ -316,7 +316,7 @@ TEST_P(CashOperations, TheVoucherPrintsTheShopsLegalTime)
         SistemaSettings(banco()).setValues(
             {{"uf", QString::fromLatin1(c.uf)}, {"cidade", QString::fromLatin1(c.cidade)}});
         ClockOverride clock(QDateTime(QDate(2026, 12, 18), QTime(2, 56, 28)));
-        LancarMovimentoCaixa("DINHEIRO", 0, 1, 50, 1);
+        LancarMovimentoCaixa("DINHEIRO", 0, 1, Moeda(50), 1);
         DialogResponderScope dialogs(answering(true));
         Tfrmsangria form;
         form.edtforma->setText("DINHEIRO");
@@ -361,9 +361,9 @@ TEST_P(CashOperations, CashLimitWarning)
     for (const Case& c : cases) {
         banco().Exec("delete from pdv1");
         setConfignf("Limite_Sangria", c.limite);
-        LancarMovimentoCaixa("DINHEIRO", 0, 1, c.dinheiro + 100, 1);
-        LancarMovimentoCaixa("DINHEIRO", 3, 0, 100, 2);
-        LancarMovimentoCaixa("PIX", 0, 2, 900, 3); // not cash
+        LancarMovimentoCaixa("DINHEIRO", 0, 1, Moeda(c.dinheiro + 100), 1);
+        LancarMovimentoCaixa("DINHEIRO", 3, 0, Moeda(100), 2);
+        LancarMovimentoCaixa("PIX", 0, 2, Moeda(900), 3); // not cash
         DialogResponderScope dialogs;
         saleScreens().SaleScreens::WarnCashLimit();
         EXPECT_EQ(texts(dialogs),

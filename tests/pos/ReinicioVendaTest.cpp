@@ -29,7 +29,7 @@ protected:
         state_.Venda_cliente.codigo = SaleCatalogue::kClienteLimite;
         state_.Terminal_Tipo_de_Movimento = 3;
         state_.Terminal_Codigo_vendedor = 99;
-        state_.encargos_da_venda = 2;
+        state_.encargos_da_venda = Moeda(2);
         state_.preco_digitado = 4;
         state_.Terminal_Consultar_item = true;
     }
@@ -152,7 +152,7 @@ TEST_P(SaleRestart, ACashOnlySaleRestartsWithoutAnyProviderAndForgetsEverything)
     EXPECT_DOUBLE_EQ(state_.Terminal_Vl_Frete, 0);
     EXPECT_EQ(state_.Venda_Endereco_entrega, 0);
     EXPECT_FALSE(state_.Terminal_Consultar_item);
-    EXPECT_DOUBLE_EQ(state_.encargos_da_venda, 0);
+    EXPECT_EQ(state_.encargos_da_venda, Currency());
     EXPECT_DOUBLE_EQ(state_.preco_digitado, 0);
     EXPECT_EQ(view_.text("status"), "Produto");
     EXPECT_EQ(view_.text("edttotal"), FormataValor(0));

@@ -115,6 +115,34 @@ TEST_P(MovementSummary, AnEmptyPeriod)
               "R$</th><th>Lucro R$</th><th>Qtde.Dia</th></tr></table></body></html>");
 }
 
+// Three groups, each sold 0,5 at 3,35 = 1,675: each row shows 1,68 (ABNT:
+// the 7 kept is odd, so the 5 after it rounds up) and the totals are the
+// 5,04 of the rows, not the 5,025 of the groups summed first (5,02).
+TEST_P(MovementSummary, TheGroupsTotalsAreTheSumsOfTheRowsAsTheyShow)
+{
+    ClockOverride clock(agora_);
+    int i = 0;
+    for (int codigo : {SaleCatalogue::kArroz, SaleCatalogue::kQueijo, SaleCatalogue::kPizza})
+        banco().Exec("update produtos set linha=? where codigo=?", {QStringLiteral("G%1").arg(++i), codigo});
+    venda(QDate(2026, 5, 10), false,
+          {{SaleCatalogue::kArroz, 0.5, 0, 3.35, 0, 0},
+           {SaleCatalogue::kQueijo, 0.5, 0, 3.35, 0, 0},
+           {SaleCatalogue::kPizza, 0.5, 0, 3.35, 0, 0}});
+    const QString html = resumo(QDate(2026, 5, 1), QDate(2026, 5, 31));
+    // The figure of a total line: the cell after its caption.
+    const auto total = [&html](const char* rotulo) {
+        const qsizetype p = html.indexOf(QStringLiteral("align=\"left\">") + QLatin1String(rotulo));
+        if (p < 0)
+            return QString();
+        const qsizetype abre = html.indexOf(QLatin1Char('>'), html.indexOf(QStringLiteral("<th"), p)) + 1;
+        return html.mid(abre, html.indexOf(QLatin1Char('<'), abre) - abre).trimmed();
+    };
+    EXPECT_EQ(total("Venda l&iacute;quida R$"), "5,04");
+    EXPECT_EQ(total("Venda bruta R$"), "5,04");
+    EXPECT_EQ(total("Lucro R$"), "5,04");
+    EXPECT_EQ(total("Custo R$"), "0,00");
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(MovementSummary);
 
 } // namespace

@@ -38,7 +38,7 @@ QDate data(const std::string& texto)
     return d;
 }
 
-void linha(std::ostream& out, const char* rotulo, double valor)
+void linha(std::ostream& out, const char* rotulo, Currency valor)
 {
     out << rotulo << ' ' << FormataValor(valor).trimmed().toStdString() << '\n';
 }
@@ -131,8 +131,7 @@ void registerCashCommands(CommandRegistry& registry)
                       out << "Linhas " << p.linhas << '\n';
                       linha(out, "Custo R$", p.custo);
                       linha(out, "Valor de venda R$", p.valor);
-                      linha(out, "Lucro bruto R$",
-                            TextoParaValor(FormataValor(p.valor)) - TextoParaValor(FormataValor(p.custo)));
+                      linha(out, "Lucro bruto R$", p.valor - p.custo);
                       return 0;
                   }});
 }
