@@ -34,11 +34,15 @@ void AbrirGavetaDinheiro() { required(installed().AbrirGavetaDinheiro)(); }
 
 void CortarPapelImpressora() { required(installed().CortarPapelImpressora)(); }
 
+// Each routine on its own: an installer that leaves one out is named.
 ListaDeGanchos ganchos()
 {
     const Services& s = installed();
-    const bool todos = s.ImprimirArquivoRaw && s.AbrirGavetaDinheiro && s.CortarPapelImpressora;
-    return {{QStringLiteral("ReceiptPrinterHooks::InstalarImpressoraCupom"), todos}};
+    return {
+        {QStringLiteral("ReceiptPrinterHooks::Services.ImprimirArquivoRaw"), bool(s.ImprimirArquivoRaw)},
+        {QStringLiteral("ReceiptPrinterHooks::Services.AbrirGavetaDinheiro"), bool(s.AbrirGavetaDinheiro)},
+        {QStringLiteral("ReceiptPrinterHooks::Services.CortarPapelImpressora"), bool(s.CortarPapelImpressora)},
+    };
 }
 
 } // namespace ReceiptPrinterHooks

@@ -928,8 +928,22 @@ OperacoesGerenciadorNFCe& operacoesGerenciadorNFCe()
     return operacoes;
 }
 
+// Every operation, the ones this library fills itself too: a button whose
+// operation was left empty would do nothing.
 ListaDeGanchos GanchosDoGerenciadorNFCe()
 {
-    return {{QStringLiteral("operacoesGerenciadorNFCe().MostrarInutilizacao"),
-             bool(operacoesGerenciadorNFCe().MostrarInutilizacao)}};
+    const OperacoesGerenciadorNFCe& o = operacoesGerenciadorNFCe();
+    return {
+        {QStringLiteral("operacoesGerenciadorNFCe().ConsultarNFCe"), bool(o.ConsultarNFCe)},
+        {QStringLiteral("operacoesGerenciadorNFCe().ResolverPendenciaNFCe"), bool(o.ResolverPendenciaNFCe)},
+        {QStringLiteral("operacoesGerenciadorNFCe().MarcarVendaDaNFCe"), bool(o.MarcarVendaDaNFCe)},
+        {QStringLiteral("operacoesGerenciadorNFCe().ReenviarContingenciaNFCe"), bool(o.ReenviarContingenciaNFCe)},
+        {QStringLiteral("operacoesGerenciadorNFCe().CancelarNFCe"), bool(o.CancelarNFCe)},
+        {QStringLiteral("operacoesGerenciadorNFCe().InutilizarNumeroPendenteNFCe"),
+         bool(o.InutilizarNumeroPendenteNFCe)},
+        {QStringLiteral("operacoesGerenciadorNFCe().InutilizarVacanciasNFCe"), bool(o.InutilizarVacanciasNFCe)},
+        {QStringLiteral("operacoesGerenciadorNFCe().ImprimirDANFCe"), bool(o.ImprimirDANFCe)},
+        {QStringLiteral("operacoesGerenciadorNFCe().MostrarInutilizacao"), bool(o.MostrarInutilizacao)},
+        {QStringLiteral("operacoesGerenciadorNFCe().PreverListagem"), bool(o.PreverListagem)},
+    };
 }

@@ -34,53 +34,54 @@
 
 namespace {
 
-template <class Service> struct Slot {
-    Service fallback;
+// A neighbour's slot: the installed implementation, else the neutral one.
+template <class Neutral, class Service> struct Slot {
+    Neutral fallback;
     Service* installed = nullptr;
     Service& get() { return installed ? *installed : fallback; }
 };
 
-Slot<ProductServices>& products()
+Slot<NeutralProductServices, ProductServices>& products()
 {
-    static Slot<ProductServices> s;
+    static Slot<NeutralProductServices, ProductServices> s;
     return s;
 }
-Slot<ClientServices>& clients()
+Slot<NeutralClientServices, ClientServices>& clients()
 {
-    static Slot<ClientServices> s;
+    static Slot<NeutralClientServices, ClientServices> s;
     return s;
 }
-Slot<PaymentServices>& payments()
+Slot<NeutralPaymentServices, PaymentServices>& payments()
 {
-    static Slot<PaymentServices> s;
+    static Slot<NeutralPaymentServices, PaymentServices> s;
     return s;
 }
-Slot<SaleScreens>& screens()
+Slot<SaleScreens, SaleScreens>& screens()
 {
-    static Slot<SaleScreens> s;
-    return s;
-}
-
-Slot<NFCeServices>& nfce()
-{
-    static Slot<NFCeServices> s;
-    return s;
-}
-Slot<TabServices>& tabs()
-{
-    static Slot<TabServices> s;
+    static Slot<SaleScreens, SaleScreens> s;
     return s;
 }
 
-Slot<CashServices>& cash()
+Slot<NeutralNFCeServices, NFCeServices>& nfce()
 {
-    static Slot<CashServices> s;
+    static Slot<NeutralNFCeServices, NFCeServices> s;
+    return s;
+}
+Slot<NeutralTabServices, TabServices>& tabs()
+{
+    static Slot<NeutralTabServices, TabServices> s;
     return s;
 }
 
-Slot<NFeServices>& nfe()
+Slot<NeutralCashServices, CashServices>& cash()
 {
-    static Slot<NFeServices> s;
+    static Slot<NeutralCashServices, CashServices> s;
+    return s;
+}
+
+Slot<NeutralNFeServices, NFeServices>& nfe()
+{
+    static Slot<NeutralNFeServices, NFeServices> s;
     return s;
 }
 
@@ -239,34 +240,9 @@ void SetTerminalState(TerminalState* state) { currentState = state; }
 SaleScreenView* TouchItemsView() { return touchItems; }
 void SetTouchItemsView(SaleScreenView* view) { touchItems = view; }
 
-// A room the program left out opens nothing: its screens answer neutrally
-// (the start refuses to go on without every room, pos/GanchosDoPdv.h).
-void ProductServices::ShowAddOns(int) {}
-void ProductServices::ShowLooseStockExit() {}
-void ProductServices::ShowProductList() {}
-void ProductServices::ShowPurchases() {}
-void ProductServices::ShowPayables() {}
-void ProductServices::ShowExpressPurchase() {}
-void ProductServices::ShowPromotions() {}
-void ProductServices::EditSalePromotion() {}
-void ProductServices::ShowManufacturing() {}
-void ClientServices::SettleTitles(const QList<TituloReceber>&) {}
-void ClientServices::ShowClientAccount(const QString&) {}
-void ClientServices::ChooseDeliveryAddress(int) {}
-void PaymentServices::PayGoAdministrative() {}
-void NFeServices::ShowNFeManager() {}
-void NFeServices::FinishSaleAsNFe() {}
-void NFeServices::CreateNFeFromSale(int) {}
-void NFeServices::CreateDeliveryManifest() {}
-void TabServices::ShowDeliveryControl() {}
-CampoItemApos TabServices::FindTabs(const QString&) { return {}; }
-CampoItemApos TabServices::FindPreSales(const QString&) { return {}; }
-CampoItemApos TabServices::FindOrders(const QString&) { return {}; }
-CampoItemApos TabServices::FindQuotes(const QString&) { return {}; }
-void TabServices::GerarOrcamento() {}
-void TabServices::IdentificarPreVenda(TPre&) {}
-void TabServices::IdentificarComanda(TComanda&) {}
-void TabServices::GravarPedido() {}
-void TabServices::ShowObservations() {}
-void TabServices::ShowTabUtilities() {}
-bool CashServices::ShowReports() { return false; }
+TPagamento NeutralPaymentServices::ShowPaymentScreen(const TPagamento& entrada)
+{
+    TPagamento saida = entrada;
+    saida.ok = false;
+    return saida;
+}

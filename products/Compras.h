@@ -132,7 +132,7 @@ struct TotaisCompraExpressa {
 };
 // The purchase's cost and sale totals; the cost total becomes its
 // `ICMS_VlNF`, in one transaction, as the database sums it (quantity times
-// unit cost, unrounded: see docs/ARCHITECTURE.md "Money").
+// unit cost, unrounded: see core/README.md "Money").
 TotaisCompraExpressa TotalizarCompraExpressa(int numero);
 
 struct ItemExpresso {

@@ -1,5 +1,7 @@
 #include "products/GanchosDosProdutos.h"
 
+#include "products/uprod.h"
+
 #include <QString>
 
 namespace {
@@ -20,4 +22,17 @@ void ImprimirDANFeCompra()
         Impressao()();
 }
 
-ListaDeGanchos GanchosDosProdutos() { return {{QStringLiteral("InstalarImpressaoDANFeCompra"), bool(Impressao())}}; }
+// Each screen on its own: an installer that leaves one out is named.
+ListaDeGanchos GanchosDosProdutos()
+{
+    const TelasDoCadastro& t = telasDoCadastro();
+    return {
+        {QStringLiteral("InstalarImpressaoDANFeCompra"), bool(Impressao())},
+        {QStringLiteral("telasDoCadastro().ExportarBalancas"), bool(t.ExportarBalancas)},
+        {QStringLiteral("telasDoCadastro().ExportarTerminais"), bool(t.ExportarTerminais)},
+        {QStringLiteral("telasDoCadastro().BlocoH"), bool(t.BlocoH)},
+        {QStringLiteral("telasDoCadastro().HistoricoProduto"), bool(t.HistoricoProduto)},
+        {QStringLiteral("telasDoCadastro().Promocao"), bool(t.Promocao)},
+        {QStringLiteral("telasDoCadastro().TodasPromocoes"), bool(t.TodasPromocoes)},
+    };
+}

@@ -1,8 +1,9 @@
 #pragma once
 // The hooks of `products`: the DANFE of a purchase's note, which the NF-e
-// documents' screens (a later room) print. Filled by its `Instalar…`, only
-// from ProgramStartup (tests install their own); the purchases include this
-// header.
+// documents' screens (a later room) print, and the later screens the
+// catalogue list opens (`telasDoCadastro()`, uprod.h, filled by
+// `InstalarProdutos`). Filled only from ProgramStartup (tests install their
+// own); the purchases include this header.
 #include "core/Ganchos.h"
 
 #include <functional>

@@ -6,6 +6,8 @@
 // cloned, deactivated, deleted, tied to a production printer, photographed,
 // listed with their stock, exported and traced through their history, and
 // the kit, package, filter, label and tax screens open.
+#include "products/GanchosDosProdutos.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -21,7 +23,8 @@ class QWidget;
 class RadioGroup;
 
 // The screens of later parts of the catalogue that the list opens; each is
-// installed by its owner. One not installed opens nothing.
+// installed by its owner (GanchosDosProdutos.h lists them). One not installed
+// opens nothing.
 struct TelasDoCadastro {
     std::function<void()> ExportarBalancas; // Tfrmbalancas ("F3")
     std::function<void()> ExportarTerminais; // Tfrmterminais ("F6", after the supervisor)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every tools/check-*.py against the design texts; fails when one finds
-# a difference or compares nothing. The folder is $QV_DESIGN_TEXTS or, when
+# Checks the services list against its data and the documents against the
+# tree (tools/README.md), then runs every tools/check-*.py against the design
+# texts; fails when one finds a difference or compares nothing. The folder is $QV_DESIGN_TEXTS or, when
 # that is not set, the one beside the repository's parent that holds
 # overview.md. Without the texts the tools cannot run: that is said, and
 # only an explicitly named folder that is missing fails.
@@ -8,7 +9,9 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 # The services list in the tree is the one its script makes of its data.
 python3 "$top/tools/gerar-lista-servicos.py" --verificar
-# The documents name only paths that exist, and the library table is the build's.
+# The documents name only paths and classes that exist, and the library table
+# is the build's; the check's own tests first.
+python3 -m unittest discover -q -s "$top/tools" -p 'test_*.py'
 python3 "$top/tools/verificar-documentos.py"
 texts="${QV_DESIGN_TEXTS:-}"
 if [ -n "$texts" ]; then

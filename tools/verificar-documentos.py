@@ -1,73 +1,205 @@
 #!/usr/bin/env python3
 """Checks that the documents are a true map of the tree.
 
-- Every path the README, docs/FEATURES.md and docs/ARCHITECTURE.md name (in
-  backticks or as a link) exists; a path with a wildcard matches something.
-- The library table of docs/ARCHITECTURE.md ("Layers and folders") names
+The documents: the top-level README.md, docs/ARCHITECTURE.md, docs/FEATURES.md
+and every README.md of a room (any tracked README.md below the top).
+
+- Paths. Every path a document names exists: a word in backticks whose first
+  folder is a top-level folder of the tree (`pos/TotaisVenda.h`; a name
+  without an extension stands for its header and source, a wildcard must
+  match something), and every relative link (resolved from the document's
+  folder). A bare source file name in backticks (`TotaisVenda.h`,
+  `…Bench.cpp` excepted) must be the name of some file of the tree; the
+  extensions checked are those of our own sources (.h .cpp .py .sh .cmake
+  .qss), not the names of files the program writes at run time.
+- Names. A word in backticks that is one C++ name (optionally qualified with
+  `::`, optionally followed by its arguments) is checked part by part:
+  - a part shaped as this program's type names (`T` + an upper-case letter,
+    as `TNFe`, `TQvNFe`, `Tfrmprinc`, `Tqrnf`, `Tdm`; or `E` + an upper-case
+    letter, the exceptions) must be declared as a type somewhere in the
+    sources (class, struct, union, enum, namespace, `using X =`, `typedef`,
+    `QV_ENUM(X, …)`, `QV_MODELO(X, …)`), or, for the few routines that share that shape
+    (`TEFArquivo_Venda`), be called or defined as `X(`;
+  - any other CamelCase part (an upper-case first letter, lower-case letters
+    and a later upper-case letter, no `_`: `DataSet`, `GravarVenda`) must be
+    a word of some source of the tree (a type, routine, member or value of
+    ours); names of one word (`Abrir`) are not checked;
+  - names that are not ours are skipped: Qt's (`Q` + upper case: `QDialog`),
+    and the short list NOT_OURS below (libraries', tools' and standards'
+    names).
+- The library table of docs/ARCHITECTURE.md (the section LIBRARY_TABLE) names
   every library the build makes, each after the libraries it links, and its
   "may depend on" column lists exactly the project libraries its
   qv_add_library declares.
 
-Prints each difference and exits non-zero when there is one.
+Prints each difference and exits non-zero when there is one. With --raiz
+<folder> it checks another tree (its tests use small ones).
 """
+import argparse
+import fnmatch
 import glob
 import os
 import re
+import subprocess
 import sys
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DOCS = ["README.md", "docs/FEATURES.md", "docs/ARCHITECTURE.md"]
+MAIN_DOCS = ["README.md", "docs/FEATURES.md", "docs/ARCHITECTURE.md"]
 # Paths a document names that the tree does not hold on purpose: written by a
 # script or at run time.
-WRITTEN_LATER = {
-    "data/icp-brasil/cadeia-icp-brasil.pem",  # scripts/fetch-icp-brasil-chain.sh
+WRITTEN_LATER: set = set()
+LIBRARY_TABLE = "## Rooms"
+SOURCE_EXTENSIONS = (".h", ".cpp", ".py", ".sh", ".cmake", ".qss")
+# CamelCase or T-shaped names in the documents that are not ours: libraries,
+# tools, protocols and the makers of devices the program speaks to.
+NOT_OURS = {
+    "GoogleTest", "LeakSanitizer", "AddressSanitizer", "UndefinedBehaviorSanitizer",
+    "SoftHSM", "SoftHsm", "PostgreSQL", "OpenSSL", "WinINet", "WinHTTP", "JavaScript",
+    "PayGo", "MercadoPago", "GerenciaNet", "PagSeguro", "LucasTec",
+    # types of the authority's schemas
+    "TCOrgaoIBGE", "TLatitude", "TLongitude",
 }
-TABLE_TITLE = "## Layers and folders"
+
+CAMEL = re.compile(r"^[A-Z][a-z0-9]+(?:[A-Z][A-Za-z0-9]*)+$")
+# T or E, an upper-case letter, and lower case before any "_" (`TItem_Venda_NFCe`
+# is a type, `TOTAL_Vl_Prod` a column).
+TYPE_SHAPED = re.compile(r"^(?:T[A-Z]|T(?:frm|qr|frl|dm)|E[A-Z])[A-Za-z0-9]*[a-z]")
+IDENTIFIER = r"[A-Za-z_]\w*"
+QUALIFIED = re.compile(rf"^(?:{IDENTIFIER}::)*{IDENTIFIER}(?:\(.*\))?$")
 
 
-def top_folders():
-    return {n for n in os.listdir(TOP) if os.path.isdir(os.path.join(TOP, n)) and n not in ("build", ".git")}
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
 
 
-def path_exists(path):
+def tracked_files(top):
+    try:
+        out = subprocess.run(["git", "-C", top, "ls-files"], capture_output=True, text=True, check=True).stdout
+        files = [f for f in out.splitlines() if f]
+        if files:
+            return files
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    found = []
+    for folder, dirs, names in os.walk(top):
+        dirs[:] = [d for d in dirs if d not in (".git",) and not d.startswith("build")]
+        for n in names:
+            found.append(os.path.relpath(os.path.join(folder, n), top))
+    return found
+
+
+def documents(top, files):
+    docs = [d for d in MAIN_DOCS if os.path.exists(os.path.join(top, d))]
+    docs += sorted(f for f in files if os.path.basename(f) == "README.md" and f != "README.md")
+    return docs
+
+
+def top_folders(top):
+    return {n for n in os.listdir(top) if os.path.isdir(os.path.join(top, n)) and n != ".git"
+            and not n.startswith("build")}
+
+
+def path_exists(top, path):
     if any(c in path for c in "*?["):
-        return bool(glob.glob(os.path.join(TOP, path)))
-    full = os.path.join(TOP, path)
+        return bool(glob.glob(os.path.join(top, path)))
+    full = os.path.join(top, path)
     # A name without an extension stands for its header and source.
     return os.path.exists(full) or bool(glob.glob(full + ".*"))
 
 
-def check_paths(problems):
-    folders = top_folders()
-    for doc in DOCS:
-        text = open(os.path.join(TOP, doc), encoding="utf-8").read()
+def backticked(text):
+    return re.findall(r"`([^`\n]+)`", text)
+
+
+def check_paths(top, docs, files, problems):
+    folders = top_folders(top)
+    basenames = {os.path.basename(f) for f in files}
+    for doc in docs:
+        text = read(os.path.join(top, doc))
         doc_dir = os.path.dirname(doc)
         names = set()
-        for code in re.findall(r"`([^`\n]+)`", text):
+        bare = set()
+        for code in backticked(text):
             for word in code.split():
                 word = word.strip("(),;:")
                 if "/" in word and word.split("/")[0] in folders:
                     names.add(word)
+                elif "/" not in word and word.endswith(SOURCE_EXTENSIONS) and "…" not in word and \
+                        not word.startswith("."):
+                    bare.add(word)
         for link in re.findall(r"\]\(([^)\s]+)\)", text):
             if "://" not in link and not link.startswith("#"):
-                names.add(os.path.normpath(os.path.join(doc_dir, link)))
+                names.add(os.path.normpath(os.path.join(doc_dir, link.split("#")[0])))
         for name in sorted(names):
             if any(c in name for c in "<>…") or name.startswith("build"):
                 continue
             if name.rstrip("/") in WRITTEN_LATER:
                 continue
-            if not path_exists(name.rstrip("/")):
+            if not path_exists(top, name.rstrip("/")):
                 problems.append(f"{doc}: `{name}` does not exist")
+        for name in sorted(bare):
+            if any(c in name for c in "*?["):
+                if not any(fnmatch.fnmatch(b, name) for b in basenames):
+                    problems.append(f"{doc}: no file matches `{name}`")
+            elif name not in basenames:
+                problems.append(f"{doc}: no file is named `{name}`")
 
 
-def cmake_libraries():
+def source_names(top, files):
+    """(type names declared, names called or defined as routines, every word) of the sources."""
+    types, routines, words = set(), set(), set()
+    declaration = re.compile(
+        r"\b(?:class|struct|union|enum(?:\s+class|\s+struct)?|namespace)\s+(?:\[\[[^\]]*\]\]\s*)?"
+        r"(?:[A-Z][A-Z0-9_]*_EXPORT\s+)?(\w+)"
+        r"|\busing\s+(\w+)\s*="
+        r"|\btypedef\b[^;{]*?\b(\w+)\s*;"
+        r"|\bQV_(?:ENUM|MODELO)\(\s*(\w+)")
+    for f in files:
+        if not (f.endswith(SOURCE_EXTENSIONS) or os.path.basename(f) in ("CMakeLists.txt", ".clang-tidy")):
+            continue
+        try:
+            text = read(os.path.join(top, f))
+        except OSError:
+            continue
+        words.update(re.findall(r"\w+", text))
+        if f.endswith((".h", ".cpp")):
+            for m in declaration.finditer(text):
+                types.update(g for g in m.groups() if g)
+            routines.update(re.findall(r"\b(\w+)\s*\(", text))
+    return types, routines, words
+
+
+def check_names(top, docs, files, problems):
+    types, routines, words = source_names(top, files)
+    for doc in docs:
+        text = read(os.path.join(top, doc))
+        seen = set()
+        for code in backticked(text):
+            code = code.strip()
+            if not QUALIFIED.match(code):
+                continue
+            for part in code.split("(")[0].split("::"):
+                if part in seen or part in NOT_OURS or re.match(r"^Q[A-Z]", part):
+                    continue
+                seen.add(part)
+                if TYPE_SHAPED.match(part):
+                    if part not in types and part not in routines:
+                        problems.append(f"{doc}: `{part}` is declared nowhere in the sources")
+                elif CAMEL.match(part) and part not in words:
+                    problems.append(f"{doc}: `{part}` is named nowhere in the sources")
+
+
+def cmake_libraries(top, files):
     """{library: (folder, [project libraries it links])} from qv_add_library."""
     libs = {}
-    for path in glob.glob(os.path.join(TOP, "**", "CMakeLists.txt"), recursive=True):
-        rel = os.path.relpath(os.path.dirname(path), TOP)
-        if rel.split(os.sep)[0] in ("build", "tests", "bench", "tools"):
+    for f in files:
+        if os.path.basename(f) != "CMakeLists.txt":
             continue
-        text = re.sub(r"#.*", "", open(path, encoding="utf-8").read())
+        rel = os.path.dirname(f) or "."
+        if rel.split("/")[0] in ("tests", "bench", "tools"):
+            continue
+        text = re.sub(r"#.*", "", read(os.path.join(top, f)))
         for m in re.finditer(r"qv_add_library\((.*?)\)", text, re.S):
             words = m.group(1).split()
             name = words[words.index("NAME") + 1]
@@ -83,9 +215,15 @@ def cmake_libraries():
     return libs
 
 
-def check_library_table(problems):
-    text = open(os.path.join(TOP, "docs/ARCHITECTURE.md"), encoding="utf-8").read()
-    start = text.index(TABLE_TITLE)
+def check_library_table(top, files, problems):
+    path = os.path.join(top, "docs/ARCHITECTURE.md")
+    if not os.path.exists(path):
+        return
+    text = read(path)
+    if LIBRARY_TABLE not in text:
+        problems.append(f"docs/ARCHITECTURE.md: no section {LIBRARY_TABLE!r} with the library table")
+        return
+    start = text.index(LIBRARY_TABLE)
     rows = []
     for line in text[start:].splitlines()[1:]:
         if line.startswith("## "):
@@ -93,7 +231,7 @@ def check_library_table(problems):
         if line.startswith("| `"):
             cells = [c.strip() for c in line.strip().strip("|").split("|")]
             rows.append(cells)
-    libs = cmake_libraries()
+    libs = cmake_libraries(top, files)
     folder_of = {name: folder for name, (folder, _) in libs.items()}
     seen = []
     for cells in rows:
@@ -114,10 +252,20 @@ def check_library_table(problems):
         problems.append(f"library table: {name} ({folder_of[name]}) is not in it")
 
 
-def main():
+def check(top):
+    files = tracked_files(top)
+    docs = documents(top, files)
     problems = []
-    check_paths(problems)
-    check_library_table(problems)
+    check_paths(top, docs, files, problems)
+    check_names(top, docs, files, problems)
+    check_library_table(top, files, problems)
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--raiz", default=TOP, help="the tree to check (this repository by default)")
+    problems = check(os.path.abspath(parser.parse_args().raiz))
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -2,6 +2,7 @@
 #include "app/LongLivedForms.h"
 #include "app/ProgramStartup.h"
 #include "core/DFeMailSender.h"
+#include "core/ReceiptPrinterHooks.h"
 #include "core/ProgramExit.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsRow.h"
@@ -10,11 +11,14 @@
 #include "fiscal/services/QvNFe.h"
 #include "fiscal/services/QvNFeDANFeRLClass.h"
 #include "nfce/InstalarNFCe.h"
+#include "nfce/OperacoesGerenciadorNFCe.h"
 #include "payments/udmfiscal.h"
 #include "pos/NeighbourServices.h"
 #include "platform/scale/Scale.h"
+#include "pos/ServicosImpressao.h"
 #include "pos/uprinc.h"
 #include "products/uedtncmprod.h"
+#include "products/uprod.h"
 #include "settings/SettingsPickers.h"
 #include "tabs/ui/InstalarAbas.h"
 #include "tests/support/StandInPinPad.h"
@@ -29,6 +33,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 TEST(Startup, CreatesTheLongLivedFormsInOrderAndReachesTheMainWindow)
@@ -145,23 +151,40 @@ TEST(Startup, LocationDialogEndsTheStartBeforeTheOtherForms)
     clearProgramExitRequest();
 }
 
-// An installer dropped from the start leaves its hook empty: the start stops
-// and names the hook, instead of a cashier meeting a button that answers
-// nothing.
+// An installer dropped from the start, or one routine of a hook table left
+// out of it, leaves its slot empty: the start stops and names the slot,
+// instead of a cashier meeting a button that answers nothing.
 TEST(Startup, AnEmptyHookStopsTheStartNamingIt)
 {
-    qvtest::TestProgramFolder folder;
-    ProgramFolder::set(QString::fromStdString(folder.str()));
-    clearProgramExitRequest();
-    DialogResponderScope scope([](DialogRequest& r) { QTest::keyClick(r.dialog.data(), Qt::Key_Escape); });
-    ProgramStartup startup;
-    InstalarServicosDoCaixa(nullptr);
-    EXPECT_FALSE(startup.createForms());
-    EXPECT_TRUE(programExitRequested());
-    ASSERT_EQ(scope.seen().size(), 1u);
-    EXPECT_EQ(scope.seen()[0].texts.value(0),
-              QStringLiteral("Instalação incompleta do programa: InstalarServicosDoCaixa !"));
-    clearProgramExitRequest();
+    const OperacoesGerenciadorNFCe operacoes = operacoesGerenciadorNFCe();
+    const std::pair<const char*, std::function<void()>> vazios[] = {
+        {"InstalarServicosDoCaixa", [] { InstalarServicosDoCaixa(nullptr); }},
+        {"servicosImpressao().EtiquetaPromocao", [] { servicosImpressao().EtiquetaPromocao = nullptr; }},
+        {"ReceiptPrinterHooks::Services.CortarPapelImpressora",
+         [] {
+             ReceiptPrinterHooks::Services semCorte;
+             semCorte.ImprimirArquivoRaw = [](const QString&, const QString&) { return true; };
+             semCorte.AbrirGavetaDinheiro = [] {};
+             ReceiptPrinterHooks::InstalarImpressoraCupom(semCorte);
+         }},
+        {"operacoesGerenciadorNFCe().PreverListagem", [] { operacoesGerenciadorNFCe().PreverListagem = nullptr; }},
+        {"telasDoCadastro().BlocoH", [] { telasDoCadastro().BlocoH = nullptr; }},
+    };
+    for (const auto& [gancho, esvaziar] : vazios) {
+        qvtest::TestProgramFolder folder;
+        ProgramFolder::set(QString::fromStdString(folder.str()));
+        clearProgramExitRequest();
+        DialogResponderScope scope([](DialogRequest& r) { QTest::keyClick(r.dialog.data(), Qt::Key_Escape); });
+        ProgramStartup startup;
+        esvaziar();
+        EXPECT_FALSE(startup.createForms()) << gancho;
+        EXPECT_TRUE(programExitRequested()) << gancho;
+        ASSERT_EQ(scope.seen().size(), 1u) << gancho;
+        EXPECT_EQ(scope.seen()[0].texts.value(0),
+                  QStringLiteral("Instalação incompleta do programa: %1 !").arg(QLatin1String(gancho)));
+        operacoesGerenciadorNFCe() = operacoes;
+        clearProgramExitRequest();
+    }
 }
 
 // A shop's pin pad on the standard's 19,200 bit/s line (the stand-in paced

@@ -16,7 +16,7 @@
 
 namespace {
 
-class AgrupamentoTest : public qvtest::AnalisesEngines, public ProductServices {
+class AgrupamentoTest : public qvtest::AnalisesEngines, public NeutralProductServices {
 protected:
     void SetUp() override
     {

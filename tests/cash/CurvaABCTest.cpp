@@ -26,7 +26,7 @@ namespace {
 const QDate kInicio(2024, 3, 1);
 const QDate kFim(2024, 3, 31);
 
-class CurvaABCTest : public qvtest::AnalisesEngines, public ProductServices {
+class CurvaABCTest : public qvtest::AnalisesEngines, public NeutralProductServices {
 protected:
     void SetUp() override
     {

@@ -21,7 +21,10 @@ namespace qvtest {
 
 // The rights the operator holds, the delivery agenda's refreshes, the NFC-e
 // and NF-e issues asked for and the payment form the picker answers.
-class VizinhosRelatorios : public SaleScreens, public NFCeServices, public NFeServices, public PaymentServices {
+class VizinhosRelatorios : public SaleScreens,
+                           public NeutralNFCeServices,
+                           public NeutralNFeServices,
+                           public NeutralPaymentServices {
 public:
     VizinhosRelatorios()
     {

@@ -665,7 +665,7 @@ QV_INSTANTIATE_BOTH_ENGINES(AccountScreens);
 // screens installed, the utilities menu's key 5.
 class AccountOnANewShop : public qvtest::StartupEngines {};
 
-class TitulosRecebidos : public ClientServices {
+class TitulosRecebidos : public NeutralClientServices {
 public:
     void SettleTitles(const QList<TituloReceber>& tblcr) override { recebidos.push_back(tblcr); }
     std::vector<QList<TituloReceber>> recebidos;

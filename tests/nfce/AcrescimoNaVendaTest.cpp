@@ -20,7 +20,7 @@ namespace {
 
 // The real payment screen; the card program and the PIX provider approve
 // whatever they are asked and note the amount.
-class CartaoEPixAprovados : public PaymentServices {
+class CartaoEPixAprovados : public NeutralPaymentServices {
 public:
     TPagamento ShowPaymentScreen(const TPagamento& entrada) override { return TelaFinalizacaoVenda(entrada); }
     TTEF_PAYGO_Req ChargePayGo(const TTEF_PAYGO_Req& pedido) override

@@ -25,7 +25,7 @@ namespace qvtest {
 
 // The consumer identification dialog: records the documents it was opened
 // with and leaves its scripted answer in Venda_cliente.cnpj.
-class ScriptedConsumerDialog : public ClientServices {
+class ScriptedConsumerDialog : public NeutralClientServices {
 public:
     QStringList asked;
     // By default the operator confirms the document shown.

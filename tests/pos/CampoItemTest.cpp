@@ -37,7 +37,7 @@ namespace {
 using qvtest::SaleCatalogue;
 
 // The tab, pre-sale, order and quote services, recorded.
-class FakeTabs : public TabServices {
+class FakeTabs : public NeutralTabServices {
 public:
     QStringList calls;
     QString comanda; // BuscarComandaPorId's answer
@@ -72,7 +72,7 @@ public:
     {
         if (falhar)
             throw std::runtime_error("falha injetada na busca de comandas");
-        return TabServices::FindTabs(campo);
+        return NeutralTabServices::FindTabs(campo);
     }
 };
 

@@ -4,8 +4,12 @@
 #include "pos/NeighbourServices.h"
 #include "pos/ServicosImpressao.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -42,7 +46,7 @@ TEST(NeighbourServices, UntilInstalledNothingIsApprovedSavedOrPaid)
 
 TEST(NeighbourServices, TheInstalledOneAnswersUntilItIsRemoved)
 {
-    struct Payments : PaymentServices {
+    struct Payments : NeutralPaymentServices {
         TPagamento ShowPaymentScreen(const TPagamento& entrada) override
         {
             TPagamento saida = entrada;
@@ -51,7 +55,7 @@ TEST(NeighbourServices, TheInstalledOneAnswersUntilItIsRemoved)
             return saida;
         }
     } payments;
-    struct Cash : CashServices {
+    struct Cash : NeutralCashServices {
         bool ShowExpense(double valor, const QString&) override { return valor > 0; }
     } cash;
     InstalarServicosDePagamento(&payments);
@@ -106,7 +110,7 @@ TEST(NeighbourServices, ScreensOfARoomNotInstalledOpenNothingUntilItsOwnerInstal
     EXPECT_EQ(campo.texto, QString());
     EXPECT_FALSE(campo.enter);
 
-    struct Produtos : ProductServices {
+    struct Produtos : NeutralProductServices {
         void ShowProductList() override { ++abertas; }
         int abertas = 0;
     } produtos;
@@ -118,6 +122,53 @@ TEST(NeighbourServices, ScreensOfARoomNotInstalledOpenNothingUntilItsOwnerInstal
         EXPECT_EQ(produtos.abertas, 1);
     }
     InstalarServicosDeProdutos(nullptr);
+}
+
+// A room's implementation that leaves one entry point out is not built: the
+// compiler refuses the class and names the entry point, so no installed room
+// answers a button with an empty body. With every entry point it compiles.
+// (One compilation with every class short of its entry point, each refused
+// on its own, and one with none short.)
+TEST(NeighbourServices, AnImplementationMissingOneEntryPointDoesNotCompile)
+{
+    struct Caso {
+        const char* interface;
+        const char* classe;
+        const char* falta;
+    };
+    const Caso casos[] = {
+        {"ProductServices", "Produtos", "ShowPayables"}, {"ClientServices", "Clientes", "IdentifyConsumer"},
+        {"PaymentServices", "Pagamentos", "CancelPix"},  {"NFCeServices", "NFCe", "ShowAccountantExport"},
+        {"NFeServices", "NFe", "CreateNFeFromSale"},     {"TabServices", "Abas", "LimparPedidoCarregado"},
+        {"CashServices", "Caixa", "ShowReports"},
+    };
+    const auto compilar = [](const QStringList& definicoes) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(QV_COMPILADOR), QStringList{QStringLiteral("@" QV_OPCOES_SERVICOS_INCOMPLETOS)}
+                                                   << definicoes << QStringLiteral(QV_SERVICOS_INCOMPLETOS));
+        const bool terminou = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit;
+        return std::make_pair(terminou ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll()));
+    };
+    const auto [completas, saidaCompletas] = compilar({});
+    EXPECT_EQ(completas, 0) << qPrintable(saidaCompletas);
+
+    QStringList semUma;
+    for (const Caso& caso : casos)
+        semUma << QStringLiteral("-DSEM_%1").arg(QLatin1String(caso.interface));
+    const auto [incompletas, saida] = compilar(semUma);
+    EXPECT_GT(incompletas, 0) << qPrintable(saida);
+    for (const Caso& caso : casos) {
+        // "... of abstract type 'Caixa'" (or "'Caixa' is an abstract class"),
+        // and the entry point it lacks.
+        const QString classe = QStringLiteral("\\b%1\\b").arg(QLatin1String(caso.classe));
+        const QRegularExpression abstrata(QStringLiteral("abstract.*%1|%1.*abstract").arg(classe));
+        EXPECT_TRUE(abstrata.match(saida).hasMatch()) << caso.classe << "\n" << qPrintable(saida);
+        const QRegularExpression falta(
+            QStringLiteral("%1::%2|'%2' in '%3'")
+                .arg(QLatin1String(caso.interface), QLatin1String(caso.falta), QLatin1String(caso.classe)));
+        EXPECT_TRUE(falta.match(saida).hasMatch()) << caso.falta << "\n" << qPrintable(saida);
+    }
 }
 
 } // namespace

@@ -28,7 +28,7 @@ namespace {
 using qvtest::texts;
 
 // The expense entry and the payment-form picker, scripted.
-class Caixa : public CashServices {
+class Caixa : public NeutralCashServices {
 public:
     Caixa() { InstalarServicosDoCaixa(this); }
     ~Caixa() override { InstalarServicosDoCaixa(nullptr); }

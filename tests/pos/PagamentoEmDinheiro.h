@@ -4,7 +4,7 @@
 
 namespace qvtest {
 
-class PagamentoEmDinheiro : public PaymentServices {
+class PagamentoEmDinheiro : public NeutralPaymentServices {
 public:
     TPagamento ShowPaymentScreen(const TPagamento& entrada) override
     {

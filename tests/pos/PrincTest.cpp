@@ -49,7 +49,10 @@ using namespace qvtest;
 namespace {
 
 // The later screens and services the sales window calls, recorded.
-class RecordingNeighbours : public SaleScreens, public NFCeServices, public PaymentServices, public TabServices {
+class RecordingNeighbours : public SaleScreens,
+                            public NeutralNFCeServices,
+                            public NeutralPaymentServices,
+                            public NeutralTabServices {
 public:
     RecordingNeighbours()
     {

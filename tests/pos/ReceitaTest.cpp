@@ -30,7 +30,7 @@ using qvtest::texts;
 
 using qvtest::SaleCatalogue;
 
-class Emails : public NFCeServices {
+class Emails : public NeutralNFCeServices {
 public:
     Emails() { InstalarServicosDaNFCe(this); }
     ~Emails() override { InstalarServicosDaNFCe(nullptr); }

@@ -17,7 +17,7 @@
 
 namespace qvtest {
 
-class RecordingServices : public FakeSaleServices, public NFCeServices, public TabServices {
+class RecordingServices : public FakeSaleServices, public NeutralNFCeServices, public NeutralTabServices {
 public:
     RecordingServices()
     {

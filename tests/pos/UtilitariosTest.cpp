@@ -29,10 +29,10 @@ using qvtest::SaleCatalogue;
 
 // Every screen the menu and the buttons open, recorded by name.
 class Screens : public qvtest::FakeSaleServices,
-                public CashServices,
-                public NFCeServices,
-                public NFeServices,
-                public TabServices {
+                public NeutralCashServices,
+                public NeutralNFCeServices,
+                public NeutralNFeServices,
+                public NeutralTabServices {
 public:
     Screens()
     {

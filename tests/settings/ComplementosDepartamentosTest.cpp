@@ -20,7 +20,7 @@ using namespace qvtest;
 
 namespace {
 
-class PickerDeProduto : public ProductServices {
+class PickerDeProduto : public NeutralProductServices {
 public:
     int escolha = 0;
     bool SearchProducts(const QString&) override

@@ -36,7 +36,7 @@ using namespace qvtest;
 namespace {
 
 // The product picker: leaves `tblprod` on the product given (0: cancelled).
-class PickerDeProdutos : public ProductServices {
+class PickerDeProdutos : public NeutralProductServices {
 public:
     int escolha = 0;
     QStringList filtros;

@@ -84,7 +84,10 @@ public:
 };
 
 // Every later screen and service, scripted and recorded.
-class FakeSaleServices : public ProductServices, public ClientServices, public PaymentServices, public SaleScreens {
+class FakeSaleServices : public NeutralProductServices,
+                         public NeutralClientServices,
+                         public NeutralPaymentServices,
+                         public SaleScreens {
 public:
     FakeSaleServices();
     ~FakeSaleServices() override;

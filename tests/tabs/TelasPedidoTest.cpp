@@ -34,7 +34,7 @@
 namespace {
 
 // The card and PIX providers, scripted: every charge answers `status`.
-class Provedores : public PaymentServices {
+class Provedores : public NeutralPaymentServices {
 public:
     QStringList calls;
     QString status = QStringLiteral("APPROVED");
