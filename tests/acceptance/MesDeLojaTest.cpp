@@ -46,6 +46,7 @@
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
 #include "core/ui/RadioGroup.h"
+#include "pos/InventarioVenda.h"
 #include "pos/SaleTables.h"
 #include "core/ui/ReportDialogs.h"
 #include "core/ui/ualerta.h"
@@ -209,6 +210,7 @@ struct Livros {
     std::map<int, Milesimos> estoque; // by product
     std::map<int, Milesimos> comprado; // what the purchases brought in, by product
     std::map<int, Milesimos> devolvido; // what customers brought back on a return note, by product
+    std::map<int, Milesimos> contado; // the stock counts recorded, by product (nothing moved it since)
     Centavos adiantamentos = 0; // the orders' advances taken in cash
     std::map<QString, Centavos> gaveta; // this shift's figures by form
     std::map<int, Centavos> saldoCliente; // what each client owes
@@ -2370,14 +2372,14 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
         if (!livros_.saldoCliente.count(cliente))
             c.igual(QStringLiteral("clientes devedores: cliente %1").arg(cliente), 0, saldo);
 
-    // "Estoque": no count was made this month, so each product starts from
-    // its opening stock, marked as no count. The report follows the fiscal
-    // documents: the purchases bring in what the notes did; the NFC-e of the
-    // standing sales (a kit as itself, as the products-sold report has it)
-    // and the NF-e that stand take out what they name; nothing came back.
-    // Where those are all that moved a product, it starts from the
-    // scenario's opening stock and ends on its stock:
-    // opening + bought − sold + returned = stock.
+    // "Estoque": a product counted starts from its count, marked as one;
+    // every other from its opening stock, marked as no count. The report
+    // follows the fiscal documents: the purchases bring in what the notes
+    // did; the NFC-e of the standing sales (a kit as itself, as the
+    // products-sold report has it) and the NF-e that stand take out what
+    // they name; the return note brings back what it names. Where those are
+    // all that moved a product, it starts from the scenario's opening stock
+    // and ends on its stock: opening + bought − sold + returned = stock.
     ProcessarPosicaoEstoque(b, local);
     std::map<int, Milesimos> fiscal, fisico;
     for (const Livros::VendaFeita& v : livros_.vendas) {
@@ -2406,6 +2408,16 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
         const Row& e = x.rows[0];
         const Milesimos inicial = mes::estoqueInicial().at(codigo), comprado = de(livros_.comprado, codigo);
         const Milesimos vendido = de(fiscal, codigo) + de(porNFe, codigo);
+        if (livros_.contado.count(codigo)) {
+            // Counted, and nothing moved since: the count is the inventory
+            // and the stock.
+            c.verdade(quem + QStringLiteral("inventário de uma contagem"), e.value(5).toBool());
+            c.quantidade(quem + QStringLiteral("inventário"), livros_.contado.at(codigo),
+                         milesimos(e.value(0).toDouble()));
+            c.quantidade(quem + QStringLiteral("vendas depois da contagem"), 0, milesimos(e.value(2).toDouble()));
+            c.quantidade(quem + QStringLiteral("estoque"), q, milesimos(e.value(4).toDouble()));
+            continue;
+        }
         c.verdade(quem + QStringLiteral("inventário sem contagem"), !e.value(5).toBool());
         c.quantidade(quem + QStringLiteral("compras"), comprado, milesimos(e.value(1).toDouble()));
         c.quantidade(quem + QStringLiteral("vendas"), vendido, milesimos(e.value(2).toDouble()));
@@ -2677,6 +2689,21 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     for (const ItemDaNota& i : notaDevolucao().itens) {
         livros_.estoque[i.item.produto] += i.item.qtde;
         livros_.devolvido[i.item.produto] += i.item.qtde;
+    }
+
+    // The milk counted on the shelves, the count recorded from the checkout:
+    // 500 at the month's start, 2 in the kit sale's lines and 2 delivered
+    // leave 496; one carton is missing, 495 are there.
+    {
+        const mes::Linha leite{9, 495'000};
+        linha(leite);
+        DialogResponderScope sim([](DialogRequest& r) {
+            if (r.dialog)
+                confirmar(*r.dialog);
+        });
+        btinventarioClick();
+        livros_.estoque[leite.produto] = leite.qtde;
+        livros_.contado[leite.produto] = leite.qtde;
     }
 
     // The next number voided.
