@@ -74,6 +74,9 @@ struct Linha {
     // and deleted with "Apagar ítem".
     int descontoNoDialogo = 0;
     bool apagada = false;
+    // That line reached from the keyboard: the arrows on the grid from the
+    // line it highlights, then Enter (the dialog) or Delete.
+    bool pelaTecla = false;
 };
 
 // The payment forms of the shop (the first start's and the demo's).

@@ -19,6 +19,7 @@
 #include "cash/ProdutosPeriodo.h"
 #include "cash/PosicaoEstoque.h"
 #include "cash/CurvaABC.h"
+#include "cash/SinteticoProdutos.h"
 #include "cash/ui/ucontagem.h"
 #include "clients/ui/ubuscaendereco.h"
 #include "clients/ui/uconvenio.h"
@@ -44,6 +45,9 @@
 #include "core/SqlEngine.h"
 #include "core/udm.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/RadioGroup.h"
+#include "pos/InventarioVenda.h"
+#include "pos/SaleTables.h"
 #include "core/ui/ReportDialogs.h"
 #include "core/ui/ualerta.h"
 #include "core/ui/ualerta2.h"
@@ -186,6 +190,9 @@ struct NotaDoDia {
     const char* nome;
     Destinatario destinatario;
     std::vector<ItemDaNota> itens;
+    // A return of sale: the shop's entry note (finality "Devolução"),
+    // nothing paid.
+    bool devolucao = false;
 };
 
 // What the books must say, built from the scenario as the days go by.
@@ -202,6 +209,8 @@ struct Livros {
     std::vector<VendaFeita> vendas;
     std::map<int, Milesimos> estoque; // by product
     std::map<int, Milesimos> comprado; // what the purchases brought in, by product
+    std::map<int, Milesimos> devolvido; // what customers brought back on a return note, by product
+    std::map<int, Milesimos> contado; // the stock counts recorded, by product (nothing moved it since)
     Centavos adiantamentos = 0; // the orders' advances taken in cash
     std::map<QString, Centavos> gaveta; // this shift's figures by form
     std::map<int, Centavos> saldoCliente; // what each client owes
@@ -459,14 +468,26 @@ protected:
             janela_->Terminal_Tipo_de_Movimento = 0;
     }
 
-    // The lines the cashier goes back to on the items grid, by mouse: a
-    // discount typed in the dialog of the line double-clicked, then the
-    // lines clicked and deleted with "Apagar ítem", whose question must name
-    // the line.
+    // The lines the cashier goes back to on the items grid: a discount
+    // typed in the dialog of the line double-clicked, then the lines clicked
+    // and deleted with "Apagar ítem", whose question must name the line. A
+    // line `pelaTecla` is reached from the keyboard instead: the focus on the
+    // grid, Up or Down from the line it highlights (the one last keyed or
+    // last worked on) to that line, then Enter (the dialog) or Delete.
     void naGrade(const std::vector<mes::Linha>& linhas)
     {
         QTableView* grade = janela_->dbgridprod;
         auto centro = [grade](int k) { return grade->visualRect(grade->model()->index(k, 1)).center(); };
+        // The line the grid highlights, as the cashier sees it: the one last
+        // keyed, then the one last worked on.
+        int destacada = grade->model()->rowCount() - 1;
+        auto realcar = [grade, &destacada](int k) {
+            grade->setFocus();
+            for (; destacada > k; --destacada)
+                QTest::keyClick(grade, Qt::Key_Up);
+            for (; destacada < k; ++destacada)
+                QTest::keyClick(grade, Qt::Key_Down);
+        };
         for (size_t k = 0; k < linhas.size(); ++k) {
             if (linhas[k].descontoNoDialogo == 0)
                 continue;
@@ -482,9 +503,15 @@ protected:
                 }
             });
             const int linha = static_cast<int>(k);
+            if (linhas[k].pelaTecla) {
+                realcar(linha);
+                QTest::keyClick(grade, Qt::Key_Return);
+                continue;
+            }
             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, centro(linha));
             QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, centro(linha));
             QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, centro(linha));
+            destacada = linha;
         }
         for (size_t k = linhas.size(); k-- > 0;) {
             if (!linhas[k].apagada)
@@ -499,6 +526,11 @@ protected:
                     anotar(r);
                 }
             });
+            if (linhas[k].pelaTecla) {
+                realcar(static_cast<int>(k));
+                QTest::keyClick(grade, Qt::Key_Delete);
+                continue;
+            }
             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, centro(static_cast<int>(k)));
             janela_->edtref->setFocus();
             janela_->findChild<QAbstractButton*>(QStringLiteral("btapagaitem"))->click();
@@ -1060,7 +1092,7 @@ protected:
     // typed in the editor: the items on the item form its INS opens (the
     // form computes them), the recipient, the payment in cash, transmitted.
     // The document's number.
-    int emitirNFe(const NotaDoDia& n, QStringList& falas)
+    int emitirNFe(const NotaDoDia& n, QStringList& falas, const QString& referenciada = {})
     {
         const int modelo = dm().dbdados.SelectValue("select min(codigo) from operacao").toInt();
         const std::optional<int> numero = NovaNFeDaOperacao(modelo);
@@ -1103,18 +1135,32 @@ protected:
                 for (const auto& [campo, texto] : campos)
                     campo->setText(QString::fromUtf8(texto));
                 e->cbconsumidor->setChecked(d.consumidor);
+                if (n.devolucao) {
+                    e->rgefeito->setItemIndex(1);
+                    e->rgfinalidade->setItemIndex(1);
+                }
                 if (!e->btsalvanfClick())
                     falas << QStringLiteral("nota não salva");
+                // The document returned, by its key.
+                if (!referenciada.isEmpty()) {
+                    e->pgnf->setCurrentWidget(e->TabSheet1);
+                    e->btnovarefClick();
+                    e->rgtipo->setItemIndex(3);
+                    e->edtchave->setText(referenciada);
+                    e->btsalvarefClick();
+                }
                 e->pgnf->setCurrentWidget(e->tbsprod);
                 for (size_t k = 0; k < n.itens.size(); ++k)
                     QTest::keyClick(e->dbgridprod, Qt::Key_Insert);
                 if (!e->btsalvanfClick())
                     falas << QStringLiteral("nota não salva com os itens");
-                e->pgnf->setCurrentWidget(e->tbspgto);
-                QTest::keyClick(e->dbgriddup, Qt::Key_Insert);
-                e->edtforma->setText(QStringLiteral("DINHEIRO"));
-                e->edtdup->setText(QStringLiteral("001"));
-                e->btsalvadupClick();
+                if (!n.devolucao) {
+                    e->pgnf->setCurrentWidget(e->tbspgto);
+                    QTest::keyClick(e->dbgriddup, Qt::Key_Insert);
+                    e->edtforma->setText(QStringLiteral("DINHEIRO"));
+                    e->edtdup->setText(QStringLiteral("001"));
+                    e->btsalvadupClick();
+                }
                 e->bttransmitirClick();
             } else {
                 falas << r.name + u':' + r.texts.join(u'|');
@@ -1607,6 +1653,14 @@ const std::vector<Venda>& diaDoBalcao()
         {"café e açúcar com 5 % de acréscimo no cartão",
          {{L::kCafe}, {3}},
          {{Forma::CartaoDebito, 2000, 5}, {Forma::Dinheiro, 500}}},
+        // Three weights each worth a fraction of a cent more than the line
+        // charged: 0,600 × 5,99 = 3,594 → 3,59; 1,600 × 4,99 = 7,984 → 7,98;
+        // 1,300 × 9,98 = 12,974 → 12,97. The sale is 24,54 (30,00 handed
+        // over, 5,46 back); summed before rounding it would be 24,552 →
+        // 24,55, a cent more than the rows the reports show.
+        {"batata, cebola e maçã pesadas",
+         {{23, 600, Entrada::PesoDigitado}, {24, 1600, Entrada::PesoDigitado}, {25, 1300, Entrada::PesoDigitado}},
+         {{Forma::Dinheiro, 3000}}},
         {"a ser desfeita", {{64}, {L::kCafe}}, {{Forma::Dinheiro, 5000}}},
     };
     return dia;
@@ -1632,12 +1686,19 @@ const std::vector<Venda>& diaDasCompras()
     static const std::vector<Venda> dia = {
         {"água da tarde", {{L::kAgua, 12000}, {L::kFeijao}}, {{Forma::Dinheiro, 5000}}},
         // Coffee, soft drink, water; the coffee double-clicked and 10 % off
-        // in its dialog (18,90 − 1,89 = 17,01), the soft drink clicked and
-        // deleted: 17,01 + 2,50 = 19,51, 20,00 handed over, 0,49 back.
+        // in its dialog (18,90 − 1,89 = 17,01), the soft drink reached with
+        // Down from the coffee and deleted with Delete: 17,01 + 2,50 = 19,51,
+        // 20,00 handed over, 0,49 back.
         {"café com desconto no item e refrigerante apagado",
          {{L::kCafe, 1000, Entrada::Barra, 0, nullptr, 10},
-          {L::kRefrigerante, 1000, Entrada::Barra, 0, nullptr, 0, true},
+          {L::kRefrigerante, 1000, Entrada::Barra, 0, nullptr, 0, true, true},
           {L::kAgua}},
+         {{Forma::Dinheiro, 2000}}},
+        // Soap powder and detergent; the soap reached with Up from the
+        // detergent and Enter pressed: 10 % off the soap in its dialog
+        // (14,90 − 1,49 = 13,41) + 2,89 = 16,30, 20,00 handed over, 3,70 back.
+        {"sabão com desconto pelo Enter",
+         {{62, 1000, Entrada::Barra, 0, nullptr, 10, false, true}, {61}},
          {{Forma::Dinheiro, 2000}}},
     };
     return dia;
@@ -1798,6 +1859,18 @@ const NotaDoDia& notaDifal()
                                   "00",
                                   "102",
                                   "50"}}};
+    return n;
+}
+
+// A consumer brings back one of day 1's grape juices (11,90): the shop's
+// entry note of a return of sale inside the state, CFOP 1202, its ICMS at
+// 18 % as the sale's was.
+const NotaDoDia& notaDevolucao()
+{
+    static const NotaDoDia n = {"devolução de um suco",
+                                {"529.982.247-25", "", "CARLOS PEREIRA", "SAO PAULO", "SP", "01000-000", true},
+                                {{{.produto = 13, .qtde = 1000, .unitario = 1190, .aliqIcms = 1800}, "00", "1202"}},
+                                true};
     return n;
 }
 
@@ -2239,9 +2312,26 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
     for (const auto& [produto, l] : listados)
         if (!qtde.count(produto))
             c.quantidade(rel + QStringLiteral("quantidade do produto %1").arg(produto), 0, l.first);
-    // The products' value: the sales less their fees and surcharges.
+    // The products' value: the sales less their fees and surcharges, which
+    // the rows add up to as they show, as "Sintético" says.
     const Centavos dosProdutos = liquido - frete - acrescimos;
+    Centavos somaDasLinhas = 0;
+    for (const auto& [produto, l] : listados)
+        somaDasLinhas += l.second;
+    c.igual(rel + QStringLiteral("soma das linhas"), dosProdutos, somaDasLinhas);
     c.igual(rel + QStringLiteral("valor de venda"), dosProdutos, centavos(pp.valor));
+    // Each seller's sales: the rows of the report of that seller.
+    for (const VendedorPeriodo& v : pp.vendedores) {
+        FiltroProdutos dele = fp;
+        dele.vendedor = v.codigo;
+        ProcessarProdutos(b, local, dele);
+        Centavos suasLinhas = 0;
+        for (const Row& x : local.Select("select valor from movprod1").rows)
+            suasLinhas += centavos(x.value(0).toDouble());
+        c.igual(rel + QStringLiteral("vendas do vendedor %1").arg(v.codigo), suasLinhas, centavos(v.vendas.toDouble()));
+    }
+    c.igual(QStringLiteral("sintético: líquido"), dosProdutos,
+            centavos(ProcessarSintetico(b, local, inicio, fim).liquido.toDouble()));
 
     // "Estatística de venda": the ABC curve of the products' values, the
     // largest first, equal values by code.
@@ -2282,14 +2372,14 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
         if (!livros_.saldoCliente.count(cliente))
             c.igual(QStringLiteral("clientes devedores: cliente %1").arg(cliente), 0, saldo);
 
-    // "Estoque": no count was made this month, so each product starts from
-    // its opening stock, marked as no count. The report follows the fiscal
-    // documents: the purchases bring in what the notes did; the NFC-e of the
-    // standing sales (a kit as itself, as the products-sold report has it)
-    // and the NF-e that stand take out what they name; nothing came back.
-    // Where those are all that moved a product, it starts from the
-    // scenario's opening stock and ends on its stock:
-    // opening + bought − sold + returned = stock.
+    // "Estoque": a product counted starts from its count, marked as one;
+    // every other from its opening stock, marked as no count. The report
+    // follows the fiscal documents: the purchases bring in what the notes
+    // did; the NFC-e of the standing sales (a kit as itself, as the
+    // products-sold report has it) and the NF-e that stand take out what
+    // they name; the return note brings back what it names. Where those are
+    // all that moved a product, it starts from the scenario's opening stock
+    // and ends on its stock: opening + bought − sold + returned = stock.
     ProcessarPosicaoEstoque(b, local);
     std::map<int, Milesimos> fiscal, fisico;
     for (const Livros::VendaFeita& v : livros_.vendas) {
@@ -2318,10 +2408,21 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
         const Row& e = x.rows[0];
         const Milesimos inicial = mes::estoqueInicial().at(codigo), comprado = de(livros_.comprado, codigo);
         const Milesimos vendido = de(fiscal, codigo) + de(porNFe, codigo);
+        if (livros_.contado.count(codigo)) {
+            // Counted, and nothing moved since: the count is the inventory
+            // and the stock.
+            c.verdade(quem + QStringLiteral("inventário de uma contagem"), e.value(5).toBool());
+            c.quantidade(quem + QStringLiteral("inventário"), livros_.contado.at(codigo),
+                         milesimos(e.value(0).toDouble()));
+            c.quantidade(quem + QStringLiteral("vendas depois da contagem"), 0, milesimos(e.value(2).toDouble()));
+            c.quantidade(quem + QStringLiteral("estoque"), q, milesimos(e.value(4).toDouble()));
+            continue;
+        }
         c.verdade(quem + QStringLiteral("inventário sem contagem"), !e.value(5).toBool());
         c.quantidade(quem + QStringLiteral("compras"), comprado, milesimos(e.value(1).toDouble()));
         c.quantidade(quem + QStringLiteral("vendas"), vendido, milesimos(e.value(2).toDouble()));
-        c.quantidade(quem + QStringLiteral("devoluções"), 0, milesimos(e.value(3).toDouble()));
+        const Milesimos devolvido = de(livros_.devolvido, codigo);
+        c.quantidade(quem + QStringLiteral("devoluções"), devolvido, milesimos(e.value(3).toDouble()));
         c.quantidade(quem + QStringLiteral("estoque"), q, milesimos(e.value(4).toDouble()));
         // Its sales at the counter as the products-sold report counts them.
         c.quantidade(quem + QStringLiteral("vendas como na relação de produtos"),
@@ -2329,8 +2430,8 @@ void MesDeLoja::conferirFimDoMes(Conferencia& c)
                      milesimos(e.value(2).toDouble()) - de(porNFe, codigo));
         if (de(fisico, codigo) == de(fiscal, codigo) && de(porNFe, codigo) == 0) {
             c.quantidade(quem + QStringLiteral("inventário (inicial)"), inicial, milesimos(e.value(0).toDouble()));
-            c.quantidade(quem + QStringLiteral("inicial + compras − vendas = estoque"), inicial + comprado - vendido,
-                         q);
+            c.quantidade(quem + QStringLiteral("inicial + compras − vendas + devoluções = estoque"),
+                         inicial + comprado - vendido + devolvido, q);
         }
     }
 
@@ -2566,6 +2667,44 @@ TEST_P(MesDeLoja, TheMonthAgreesWithItsScenario)
     const int difal = emitirNFe(notaDifal(), falas);
     ASSERT_GT(difal, 0);
     conferirNFe(c, notaDifal(), difal, falas);
+
+    // A grape juice of day 1 brought back: the shop's return note brings it
+    // into stock again.
+    falas.clear();
+    const Livros::VendaFeita* comSuco = vendaFeita("suco buscado e feijão com desconto");
+    ASSERT_NE(comSuco, nullptr);
+    const int devolucao = emitirNFe(notaDevolucao(), falas, notaDaVenda(comSuco->numero).chave);
+    ASSERT_GT(devolucao, 0);
+    c.verdade(QStringLiteral("NF-e \"%1\": autorizada").arg(QString::fromUtf8(notaDevolucao().nome)),
+              b.SelectValue("select coalesce(enviada,false) from nfe where numero=?", {devolucao}).toBool(),
+              falas.join(QStringLiteral(" | ")));
+    {
+        const QString xml = LeTextoServidor(
+            PastaXMLNFe(), b.SelectValue("select Arquivo_XML_Enviado from nfe where numero=?", {devolucao}).toString());
+        const QString quem = QStringLiteral("NF-e \"%1\": ").arg(QString::fromUtf8(notaDevolucao().nome));
+        c.texto(quem + QStringLiteral("finNFe"), QStringLiteral("4"), campo(xml, "finNFe"));
+        c.texto(quem + QStringLiteral("tpNF"), QStringLiteral("0"), campo(xml, "tpNF"));
+        c.texto(quem + QStringLiteral("CFOP"), QStringLiteral("1202"), campo(xml, "CFOP"));
+    }
+    for (const ItemDaNota& i : notaDevolucao().itens) {
+        livros_.estoque[i.item.produto] += i.item.qtde;
+        livros_.devolvido[i.item.produto] += i.item.qtde;
+    }
+
+    // The milk counted on the shelves, the count recorded from the checkout:
+    // 500 at the month's start, 2 in the kit sale's lines and 2 delivered
+    // leave 496; one carton is missing, 495 are there.
+    {
+        const mes::Linha leite{9, 495'000};
+        linha(leite);
+        DialogResponderScope sim([](DialogRequest& r) {
+            if (r.dialog)
+                confirmar(*r.dialog);
+        });
+        btinventarioClick();
+        livros_.estoque[leite.produto] = leite.qtde;
+        livros_.contado[leite.produto] = leite.qtde;
+    }
 
     // The next number voided.
     const int proximoNumero = b.SelectValue("select max(nNF) from nfe").toInt() + 1;
