@@ -528,7 +528,7 @@ TEST_P(PaymentScreen, Screenshots)
     }
     {
         Tfrmentrada e;
-        e.vl_parcelar = 300;
+        e.vl_parcelar = Moeda(300);
         e.codigo_parcelamento = QString::number(kCrediario4);
         grava(e, "crediario.png");
     }
