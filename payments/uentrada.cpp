@@ -182,7 +182,7 @@ void Tfrmentrada::MontarCrediario(const QString& codigo, Currency valor)
     if (planos.Locate(S("codigo"), codigo.toLongLong())) {
         const QDate hoje = Clock::today();
         const int n = planos.FieldByName(S("parcelas")).AsInteger();
-        const Currency parte = n < 2 ? valor : Centavos(valor.toDouble() / (n - 1));
+        const Currency parte = n < 2 ? valor : ParteEmCentavos(valor, n - 1);
         const int inicio = planos.FieldByName(S("inicio_parcelamento_mes_atual")).AsInteger();
         int dia = planos.FieldByName(S("vencimento_dia")).AsInteger();
         QDate ancora;
