@@ -50,6 +50,13 @@ Currency PrecoVezesQuantidade(Currency preco, double qtde)
     return deCentavos(quocienteABNT(produto, static_cast<Largo>(Currency::Scale) * 1000 / 100));
 }
 
+Currency ParteEmCentavos(Currency valor, int partes)
+{
+    if (partes < 1)
+        throw std::invalid_argument("ParteEmCentavos: partes < 1");
+    return deCentavos(quocienteABNT(valor.raw(), static_cast<Largo>(Currency::Scale / 100) * partes));
+}
+
 Currency MoedaDaColuna(const QVariant& coluna)
 {
     return coluna.isNull() ? Currency() : Currency::fromDouble(coluna.toDouble());

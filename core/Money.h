@@ -22,6 +22,10 @@ Currency EmCentavos(Currency valor);
 // 3.99 is 9.35655, so 9.36.
 Currency PrecoVezesQuantidade(Currency preco, double qtde);
 
+// `valor` split in `partes` equal parts, each rounded to cents by the same
+// rule from the exact quotient (100,00 in three is 33,33).
+Currency ParteEmCentavos(Currency valor, int partes);
+
 // A stored money column (NULL is 0) at Currency's four decimals.
 Currency MoedaDaColuna(const QVariant& coluna);
 // An amount a screen or the terminal's state holds as a double, at

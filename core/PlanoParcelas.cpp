@@ -1,21 +1,28 @@
 #include "core/PlanoParcelas.h"
 
-#include "core/AbntRounding.h"
-
 #include <algorithm>
 
 namespace {
 
-// The rest of an equal split goes to the first installment.
-void dividir(QList<ParcelaPlano>& parcelas, double valor)
+// `total` in equal parts in cents; the cents the parts miss (or pass) go to
+// the first, so the installments add up to the total exactly.
+void repartir(QList<ParcelaPlano>& parcelas, Currency total, Currency parte, Currency ParcelaPlano::*campo)
+{
+    Currency soma;
+    for (ParcelaPlano& p : parcelas) {
+        p.*campo = parte;
+        soma += parte;
+    }
+    parcelas[0].*campo += total - soma;
+}
+
+void dividir(QList<ParcelaPlano>& parcelas, Currency valor)
 {
     const int n = static_cast<int>(parcelas.size());
-    const double parte = ArredondaABNT(valor / n, 2);
-    const double resto = ArredondaABNT(valor - n * parte, 2);
+    const Currency total = EmCentavos(valor);
+    repartir(parcelas, total, ParteEmCentavos(total, n), &ParcelaPlano::valor);
     for (ParcelaPlano& p : parcelas)
-        p.valor = p.liquido = parte;
-    if (resto != 0)
-        parcelas[0].valor = parcelas[0].liquido = ArredondaABNT(parte + resto, 2);
+        p.liquido = p.valor;
 }
 
 } // namespace
@@ -28,7 +35,7 @@ QDate DiaDoMes(const QDate& base, int meses, int dia)
 
 QDate PrimeiroVencimentoMensal(int dia, const QDate& hoje) { return DiaDoMes(hoje, dia < hoje.day() ? 1 : 0, dia); }
 
-QList<ParcelaPlano> ParcelasPorDias(double valor, int parcelas, int partida, int periodo, const QDate& hoje)
+QList<ParcelaPlano> ParcelasPorDias(Currency valor, int parcelas, int partida, int periodo, const QDate& hoje)
 {
     QList<ParcelaPlano> r(std::max(parcelas, 1));
     for (int i = 0; i < r.size(); ++i)
@@ -37,7 +44,7 @@ QList<ParcelaPlano> ParcelasPorDias(double valor, int parcelas, int partida, int
     return r;
 }
 
-QList<ParcelaPlano> ParcelasMensais(double valor, int parcelas, int dia, const QDate& primeiro)
+QList<ParcelaPlano> ParcelasMensais(Currency valor, int parcelas, int dia, const QDate& primeiro)
 {
     QList<ParcelaPlano> r(std::max(parcelas, 1));
     for (int i = 0; i < r.size(); ++i)
@@ -51,18 +58,17 @@ void AplicarJuros(QList<ParcelaPlano>& parcelas, double juro, const QDate& hoje)
     if (juro <= 0 || parcelas.isEmpty())
         return;
     const double taxa = juro / 30 / 100;
-    double valor = 0, extra = 0;
+    Currency valor;
+    double extra = 0;
     for (const ParcelaPlano& p : parcelas) {
         valor += p.valor;
-        extra += p.valor * taxa * static_cast<double>(hoje.daysTo(p.venc));
+        extra += p.valor.toDouble() * taxa * static_cast<double>(hoje.daysTo(p.venc));
     }
+    // The interest is worked out in double; the total and each part are put
+    // in cents once, from the unrounded figure.
+    const double comJuros = valor.toDouble() + extra;
     const int n = static_cast<int>(parcelas.size());
-    const double parte = ArredondaABNT((valor + extra) / n, 2);
-    const double resto = ArredondaABNT(valor + extra - n * parte, 2);
+    repartir(parcelas, Centavos(comJuros), Centavos(comJuros / n), &ParcelaPlano::liquido);
     for (ParcelaPlano& p : parcelas)
-        p.liquido = parte;
-    if (resto != 0)
-        parcelas[0].liquido = ArredondaABNT(parte + resto, 2);
-    for (ParcelaPlano& p : parcelas)
-        p.acrescimo_v = ArredondaABNT(p.liquido - p.valor, 2);
+        p.acrescimo_v = p.liquido - p.valor;
 }

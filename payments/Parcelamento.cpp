@@ -2,7 +2,6 @@
 
 #include "payments/GanchosDosPagamentos.h"
 
-#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/DataSet.h"
 #include "core/QtModelDate.h"
@@ -33,10 +32,10 @@ void gravarCronograma(const QList<ParcelaPlano>& parcelas, const QString& forma,
     for (const ParcelaPlano& p : parcelas) {
         t.Append();
         t.FieldByName(S("venc")).SetAsDateTime(ToModelDate(p.venc));
-        t.FieldByName(S("valor")).SetAsFloat(p.valor);
+        t.FieldByName(S("valor")).SetAsCurrency(p.valor);
         t.FieldByName(S("acrescimo_p")).SetAsFloat(0);
-        t.FieldByName(S("acrescimo_v")).SetAsFloat(p.acrescimo_v);
-        t.FieldByName(S("liquido")).SetAsFloat(p.liquido);
+        t.FieldByName(S("acrescimo_v")).SetAsCurrency(p.acrescimo_v);
+        t.FieldByName(S("liquido")).SetAsCurrency(p.liquido);
         t.FieldByName(S("forma")).SetAsString(forma);
         t.FieldByName(S("evento")).SetAsInteger(1);
         if (forma_nfe >= 0)
@@ -62,8 +61,8 @@ QList<ParcelaPlano> lerCronograma()
     for (t.First(); !t.Eof(); t.Next()) {
         ParcelaPlano p;
         p.venc = FromModelDate(t.FieldByName(S("venc")).AsDateTime()).date();
-        p.valor = t.FieldByName(S("valor")).AsFloat();
-        p.liquido = t.FieldByName(S("liquido")).AsFloat();
+        p.valor = t.FieldByName(S("valor")).AsCurrency();
+        p.liquido = t.FieldByName(S("liquido")).AsCurrency();
         r << p;
     }
     return r;
@@ -71,7 +70,7 @@ QList<ParcelaPlano> lerCronograma()
 
 } // namespace
 
-void GerarParcelasMensais(const QString& codigo, QString& forma, double valor)
+void GerarParcelasMensais(const QString& codigo, QString& forma, Currency valor)
 {
     Esvaziar(dmfiscal().tblvenda1);
     DataSet* plano = localizarPlano(codigo);
@@ -96,7 +95,7 @@ int IndicadorPagamentoParcela(const QDate& vencimento, const QDate& hoje)
     return vencimento.isValid() && vencimento > hoje ? 1 : 0;
 }
 
-bool GerarParcelamento(const QString& codigo, const QString& forma, double valor)
+bool GerarParcelamento(const QString& codigo, const QString& forma, Currency valor)
 {
     DataSet& cronograma = dmfiscal().tblvenda1;
     Esvaziar(cronograma);
@@ -136,12 +135,12 @@ bool GerarParcelamento(const QString& codigo, const QString& forma, double valor
         if (!cronograma.FieldByName(S("forma_nfe")).IsNull())
             grade.FieldByName(S("forma_nfe")).SetAsInteger(cronograma.FieldByName(S("forma_nfe")).AsInteger());
         grade.FieldByName(S("vencimento")).SetAsDateTime(cronograma.FieldByName(S("venc")).AsDateTime());
-        const double v = cronograma.FieldByName(S("valor")).AsFloat();
-        const double l = cronograma.FieldByName(S("liquido")).AsFloat();
-        grade.FieldByName(S("valor")).SetAsFloat(v);
+        const Currency v = cronograma.FieldByName(S("valor")).AsCurrency();
+        const Currency l = cronograma.FieldByName(S("liquido")).AsCurrency();
+        grade.FieldByName(S("valor")).SetAsCurrency(v);
         grade.FieldByName(S("acrescimo_p")).SetAsFloat(juro);
-        grade.FieldByName(S("acrescimo_v")).SetAsFloat(ArredondaABNT(l - v, 2));
-        grade.FieldByName(S("liquido")).SetAsFloat(l);
+        grade.FieldByName(S("acrescimo_v")).SetAsCurrency(l - v);
+        grade.FieldByName(S("liquido")).SetAsCurrency(l);
         grade.FieldByName(S("evento")).SetAsInteger(1);
         grade.FieldByName(S("tpIntegra")).SetAsInteger(0);
         grade.FieldByName(S("indPag"))
@@ -164,7 +163,7 @@ bool SelecionarParcelamento(QString codigo, const TPgto& pgto)
         codigo = t.IsEmpty() ? QString() : t.FieldByName(S("codigo")).AsString();
     }
     if (f.Venda_cliente.codigo > 1 && !codigo.isEmpty()) {
-        GerarParcelamento(codigo, pgto.forma, pgto.valor.toDouble());
+        GerarParcelamento(codigo, pgto.forma, pgto.valor);
         return true;
     }
     currentSound().beep();

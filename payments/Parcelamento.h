@@ -16,10 +16,10 @@ int IndicadorPagamentoParcela(const QDate& vencimento, const QDate& hoje);
 // GerarParcelamento: the installments of plan `codigo` of `valor` as lines
 // of the payment grid (a monthly plan with a down payment opens the store
 // credit screen, which adds its own). False when the plan does not exist.
-bool GerarParcelamento(const QString& codigo, const QString& forma, double valor);
+bool GerarParcelamento(const QString& codigo, const QString& forma, Currency valor);
 // GerarParcelasMensais: the monthly plan's schedule in `tblvenda1`; `forma`
 // returns the plan's form description.
-void GerarParcelasMensais(const QString& codigo, QString& forma, double valor);
+void GerarParcelasMensais(const QString& codigo, QString& forma, Currency valor);
 // SelecionarParcelamento: the sale's client (the picker for the consumer),
 // the plan (the picker when `codigo` is empty) and the installments of
 // `pgto.valor`. False, after "Seleção cancelada pelo operador !", when no

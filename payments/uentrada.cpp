@@ -1,6 +1,5 @@
 #include "payments/uentrada.h"
 
-#include "core/AbntRounding.h"
 #include "core/Clock.h"
 #include "core/DataSet.h"
 #include "core/DataSetModel.h"
@@ -158,7 +157,7 @@ void Tfrmentrada::Ativar()
     if (formas->count() > 0)
         formas->setCurrentRow(0);
     edtvenda->setText(TextoDinheiro(vl_parcelar));
-    edtvalor->setText(TextoDinheiro(ArredondaABNT(vl_parcelar / parcelas, 2)));
+    edtvalor->setText(TextoDinheiro(ParteEmCentavos(vl_parcelar, parcelas)));
     entradaAnterior_ = edtvalor->text();
     edtvencimento->setText(Clock::today().toString(kData));
     remontar();
@@ -183,7 +182,7 @@ void Tfrmentrada::MontarCrediario(const QString& codigo, Currency valor)
     if (planos.Locate(S("codigo"), codigo.toLongLong())) {
         const QDate hoje = Clock::today();
         const int n = planos.FieldByName(S("parcelas")).AsInteger();
-        const Currency parte = n < 2 ? valor : Centavos(valor.toDouble() / (n - 1));
+        const Currency parte = n < 2 ? valor : ParteEmCentavos(valor, n - 1);
         const int inicio = planos.FieldByName(S("inicio_parcelamento_mes_atual")).AsInteger();
         int dia = planos.FieldByName(S("vencimento_dia")).AsInteger();
         QDate ancora;
@@ -326,7 +325,7 @@ bool Tfrmentrada::eventFilter(QObject* watched, QEvent* event)
 
 void Tfrmentrada::SaiuDoCampo(QLineEdit* campo)
 {
-    if (campo == edtvalor && TextoParaValor(edtvalor->text()) > vl_parcelar) {
+    if (campo == edtvalor && Moeda(TextoParaValor(edtvalor->text())) > vl_parcelar) {
         // More than the amount to settle would make negative installments.
         currentSound().beep();
         edtvalor->setText(entradaAnterior_);
@@ -398,15 +397,15 @@ void Tfrmentrada::btokClick()
     DataSet& cronograma = dmfiscal().tblvenda1;
     DataSet& grade = dmfiscal().tblpgto;
     for (cronograma.First(); !cronograma.Eof(); cronograma.Next()) {
-        const double v = cronograma.FieldByName(S("valor")).AsFloat();
-        const double l = cronograma.FieldByName(S("liquido")).AsFloat();
+        const Currency v = cronograma.FieldByName(S("valor")).AsCurrency();
+        const Currency l = cronograma.FieldByName(S("liquido")).AsCurrency();
         grade.Append();
         grade.FieldByName(S("forma")).SetAsString(cronograma.FieldByName(S("forma")).AsString());
         grade.FieldByName(S("vencimento")).SetAsDateTime(cronograma.FieldByName(S("venc")).AsDateTime());
-        grade.FieldByName(S("valor")).SetAsFloat(v);
+        grade.FieldByName(S("valor")).SetAsCurrency(v);
         grade.FieldByName(S("acrescimo_p")).SetAsFloat(juro);
-        grade.FieldByName(S("acrescimo_v")).SetAsFloat(ArredondaABNT(l - v, 2));
-        grade.FieldByName(S("liquido")).SetAsFloat(l);
+        grade.FieldByName(S("acrescimo_v")).SetAsCurrency(l - v);
+        grade.FieldByName(S("liquido")).SetAsCurrency(l);
         grade.FieldByName(S("evento")).SetAsInteger(cronograma.FieldByName(S("evento")).AsInteger());
         grade.FieldByName(S("tpIntegra")).SetAsInteger(0);
         grade.FieldByName(S("indPag"))
@@ -420,7 +419,7 @@ void Tfrmentrada::btokClick()
 
 void Tfrmentrada::btvoltaClick() { reject(); }
 
-bool MostrarCrediario(double vl_parcelar, const QString& codigo_parcelamento)
+bool MostrarCrediario(Currency vl_parcelar, const QString& codigo_parcelamento)
 {
     Tfrmentrada form(ModalDialogs::mainWindow());
     form.vl_parcelar = vl_parcelar;

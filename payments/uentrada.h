@@ -19,7 +19,7 @@ class Tfrmentrada : public QDialog {
 public:
     explicit Tfrmentrada(QWidget* parent = nullptr);
 
-    double vl_parcelar = 0; // the amount to settle
+    Currency vl_parcelar; // the amount to settle
     QString codigo_parcelamento; // the plan
     QString data_inicial; // dd/mm/yyyy: first due date of a plan without a fixed day
     int tipo_parcelamento = 0;
@@ -68,4 +68,4 @@ private:
 };
 
 // Shows the screen for plan `codigo_parcelamento`; true when OK added lines.
-bool MostrarCrediario(double vl_parcelar, const QString& codigo_parcelamento);
+bool MostrarCrediario(Currency vl_parcelar, const QString& codigo_parcelamento);

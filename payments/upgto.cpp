@@ -690,10 +690,9 @@ void Tfrmpgto::btdesdobraClick(int indice)
 
 void Tfrmpgto::btdescontoClick()
 {
-    const double d = valorDigitado();
-    const bool aceito = desconto_percentual
-                            ? d < 100
-                            : d > 0 && d <= TextoParaValor(edtsaldo->text()) && d < TextoParaValor(edtliquido->text());
+    const bool aceito = desconto_percentual ? valorDigitado() < 100
+                                            : moedaDigitada() > Currency() && moedaDigitada() <= pagamentos.saldo
+                                                  && moedaDigitada() < pagamentos.liquido;
     if (!aceito) {
         currentSound().beep();
         MostraAlerta(QStringLiteral("Desconto não permitido !"), 0);
@@ -713,7 +712,7 @@ void Tfrmpgto::btdescontoClick()
     }
     aplicarDuasCasas();
     if (desconto_percentual) {
-        edtpgto->setText(TextoDinheiro(valorDigitado() / 100 * TextoParaValor(edtbruto->text())));
+        edtpgto->setText(TextoDinheiro(Percentual(pagamentos.bruto, valorDigitado())));
         desconto_percentual = false;
     }
     // The total discount replaces a form's: the items go back to their prices.

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kLimiteSemCadastro = 1000000.00;
+constexpr Currency kLimiteSemCadastro = Currency::fromInt(1000000);
 
 using colunas::numero;
 
@@ -28,34 +28,37 @@ void recusa(const QString& texto)
     MostraAlerta(texto, 0);
 }
 
-double limiteDoCliente(qlonglong codigo)
+Currency limiteDoCliente(qlonglong codigo)
 {
     const QVariant limite =
         dm().dbdados.SelectValue(QStringLiteral("select limite_de_credito from cliente where codigo=?"), {codigo});
-    return limite.isNull() ? kLimiteSemCadastro : limite.toDouble();
+    return limite.isNull() ? kLimiteSemCadastro : MoedaDaColuna(limite);
 }
 
 } // namespace
 
-double SaldoContaCliente(const QString& codigo)
+Currency SaldoContaCliente(const QString& codigo)
 {
     const RowSet rs = dm().dbdados.Select(
         QStringLiteral("select sum(debito) debito,sum(credito) credito,sum(debito*(desconto/100)) desconto_debito,"
                        "sum(credito*(desconto/100)) desconto_credito from ficha where codigo=? and baixado<>true"),
         {CodigoDoTexto(codigo)});
     const Row& r = rs.rows.front();
-    return (numero(r.value(0)) - numero(r.value(2))) - (numero(r.value(1)) - numero(r.value(3)));
+    // The discounts are percentages of each title: the balance is put in
+    // cents once, from the whole figure.
+    return Centavos((numero(r.value(0)) - numero(r.value(2))) - (numero(r.value(1)) - numero(r.value(3))));
 }
 
-double TotalConvenioNaVenda()
+Currency TotalConvenioNaVenda()
 {
-    return numero(dm().dblocal.SelectValue(QStringLiteral("select sum(liquido) total from vendanfce1 where evento=2")));
+    return CentavosDaColuna(
+        dm().dblocal.SelectValue(QStringLiteral("select sum(liquido) total from vendanfce1 where evento=2")));
 }
 
-double CreditoDisponivelCliente(const QString& codigo)
+Currency CreditoDisponivelCliente(const QString& codigo)
 {
-    const double saldo = SaldoContaCliente(codigo);
-    const double naVenda = TotalConvenioNaVenda();
+    const Currency saldo = SaldoContaCliente(codigo);
+    const Currency naVenda = TotalConvenioNaVenda();
     return limiteDoCliente(CodigoDoTexto(codigo)) - (saldo + naVenda);
 }
 
@@ -71,13 +74,13 @@ void VencimentoCompraCliente(const QString& codigo, QString& vencimento)
 
 void PreencherDiasDosMeses(std::array<int, 13>& dias) { PreencherDiasDosMeses(dias, Clock::today().year()); }
 
-bool AutorizarVendaConvenio(double credito_disponivel)
+bool AutorizarVendaConvenio(Currency credito_disponivel)
 {
     if (!saleScreens().CheckAccess(625)) {
         recusa(QStringLiteral("Usuário não autorizado a realizar venda para convênio !"));
         return false;
     }
-    if (credito_disponivel < 0) {
+    if (credito_disponivel < Currency()) {
         currentSound().beep();
         if (!MostraAlerta(QStringLiteral("O limite de credito do cliente será excedido. Deseja liberar ?!"), 1))
             return false;
@@ -99,9 +102,9 @@ bool VenderNoConvenio()
     }
     // The whole sale goes on the account: the credit counts it in place of
     // any payment lines, which stay untouched until the rules pass.
-    const double total = CalcularTotalVenda(0).total.toDouble();
+    const Currency total = CalcularTotalVenda(0).total;
     const QString cliente = QString::number(terminal().Venda_cliente.codigo);
-    const double disponivel = limiteDoCliente(terminal().Venda_cliente.codigo) - (SaldoContaCliente(cliente) + total);
+    const Currency disponivel = limiteDoCliente(terminal().Venda_cliente.codigo) - (SaldoContaCliente(cliente) + total);
     if (!AutorizarVendaConvenio(disponivel)) {
         recusa(QStringLiteral("A venda não pode ser finalizada !"));
         return false;
@@ -112,7 +115,7 @@ bool VenderNoConvenio()
     dm().dblocal.Exec(QStringLiteral("insert into vendanfce1 (forma,dup,venc,valor,liquido,valor_pgto_nfe,evento) "
                                      "values (?,?,?,?,?,?,?)"),
                       {QStringLiteral("CONVENIO"), QStringLiteral("NFCe-") + QString::number(nfce), Clock::today(),
-                       total, total, total, 2});
+                       ColunaDaMoeda(total), ColunaDaMoeda(total), ColunaDaMoeda(total), 2});
     tblvenda1().Refresh();
     return saleScreens().RecordSale(true);
 }

@@ -436,7 +436,7 @@ void Tfrmfimcr::Reparcelar(const QString& plano, const TPgto& pgto)
         aviso(S("Seleção cancelada pelo operador !"));
         return;
     }
-    GerarParcelamento(codigo, pgto.forma, pgto.valor.toDouble());
+    GerarParcelamento(codigo, pgto.forma, pgto.valor);
     AtualizarTotais();
 }
 

@@ -87,3 +87,25 @@ TEST(Money, StoredAndWorkedOutFiguresRoundFromAllTheirFigures)
     EXPECT_EQ(Percentual(reais("-80.05"), 2.5), reais("-2.00")); // -2.00125
     EXPECT_EQ(ColunaDaMoeda(reais("0.1") + reais("0.2")).toDouble(), 0.3); // an exact sum stores as its figures
 }
+
+// An equal part of an amount: the exact quotient rounded to cents once.
+TEST(Money, EqualPartsRoundFromTheExactQuotient)
+{
+    const struct {
+        const char* valor;
+        int partes;
+        const char* parte;
+    } cases[] = {
+        {"100.00", 3, "33.33"}, // 33.3333…
+        {"200.00", 3, "66.67"}, // 66.6666…
+        {"0.25", 2, "0.12"}, // 0.125: a half, to the even cent
+        {"0.35", 2, "0.18"}, // 0.175
+        {"1.0001", 2, "0.50"}, // 0.50005
+        {"-10.00", 3, "-3.33"}, {"250.75", 1, "250.75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.valor << " / " << c.partes);
+        EXPECT_EQ(ParteEmCentavos(reais(c.valor), c.partes), reais(c.parte));
+    }
+    EXPECT_THROW(ParteEmCentavos(reais("1.00"), 0), std::invalid_argument);
+}

@@ -299,10 +299,13 @@ TEST_P(PaymentScreen, TotalDiscountRefusals)
         int key;
         QString texto;
         QString mensagem;
+        QString pago; // paid in cash first
     } casos[] = {
         {"percent of 100", "100", Qt::Key_Percent, "%", "Desconto não permitido !"},
         {"the whole net total", "40", Qt::Key_F2, "", "Desconto não permitido !"},
         {"without right 1600", "5", Qt::Key_F2, "", "Usuário não autorizado a realizar a operação !"},
+        // 15,00 paid leaves 25,00: a cent more is refused.
+        {"a cent over the balance", "25,01", Qt::Key_F2, "", "Desconto não permitido !", "15"},
     };
     services_.deniedRights = {1600};
     for (const auto& c : casos) {
@@ -310,6 +313,8 @@ TEST_P(PaymentScreen, TotalDiscountRefusals)
         vistos_.clear();
         responder();
         Tfrmpgto& f = tela(40);
+        if (!c.pago.isEmpty())
+            tecla(c.pago, Qt::Key_D, "d");
         tecla(c.valor, c.key, c.texto);
         EXPECT_EQ(vistos_, QStringList{"Tfrmalerta " + c.mensagem});
         EXPECT_DOUBLE_EQ(f.pagamentos.desconto.toDouble(), 0);
@@ -321,6 +326,18 @@ TEST_P(PaymentScreen, TotalDiscountRefusals)
     EXPECT_DOUBLE_EQ(f.pagamentos.desconto.toDouble(), 4);
     EXPECT_DOUBLE_EQ(f.pagamentos.saldo.toDouble(), 36);
     EXPECT_EQ(f.edtpgto->text(), "36,00");
+
+    // The whole balance left after 15,00 paid is a discount allowed, and it
+    // settles the sale.
+    vistos_.clear();
+    responder();
+    Tfrmpgto& g = tela(40);
+    tecla("15", Qt::Key_D, "d");
+    tecla("25,00", Qt::Key_F2);
+    EXPECT_TRUE(vistos_.isEmpty());
+    EXPECT_EQ(g.pagamentos.desconto, Moeda(25));
+    EXPECT_EQ(g.pagamentos.saldo, Currency());
+    EXPECT_TRUE(g.fechada());
 }
 
 TEST_P(PaymentScreen, NoTotalDiscountWithAnAccountLine)
@@ -528,7 +545,7 @@ TEST_P(PaymentScreen, Screenshots)
     }
     {
         Tfrmentrada e;
-        e.vl_parcelar = 300;
+        e.vl_parcelar = Moeda(300);
         e.codigo_parcelamento = QString::number(kCrediario4);
         grava(e, "crediario.png");
     }

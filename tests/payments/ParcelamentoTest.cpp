@@ -33,13 +33,39 @@ QDate D(int y, int m, int d) { return QDate(y, m, d); }
 TEST(PlanSchedules, EqualSplitsDueDatesAndInterest)
 {
     const QDate hoje = D(2026, 12, 15);
-    const QList<ParcelaPlano> dias = ParcelasPorDias(100, 3, 30, 30, hoje);
+    const QList<ParcelaPlano> dias = ParcelasPorDias(Moeda(100), 3, 30, 30, hoje);
     ASSERT_EQ(dias.size(), 3);
-    EXPECT_DOUBLE_EQ(dias[0].valor, 33.34);
-    EXPECT_DOUBLE_EQ(dias[1].valor, 33.33);
-    EXPECT_DOUBLE_EQ(dias[2].liquido, 33.33);
+    EXPECT_EQ(dias[0].valor, Moeda(33.34));
+    EXPECT_EQ(dias[1].valor, Moeda(33.33));
+    EXPECT_EQ(dias[2].liquido, Moeda(33.33));
     EXPECT_EQ(dias[0].venc, hoje.addDays(30));
     EXPECT_EQ(dias[2].venc, hoje.addDays(90));
+
+    // Equal parts in cents, the first taking what they miss or pass, so that
+    // the installments add up to the amount to the cent.
+    const struct {
+        const char* nome;
+        double valor;
+        int parcelas;
+        QList<double> esperado;
+    } divisoes[] = {
+        {"100,00 in 3", 100, 3, {33.34, 33.33, 33.33}},
+        {"200,00 in 3: parts of 66,67 pass it", 200, 3, {66.66, 66.67, 66.67}},
+        {"0,10 in 3", 0.10, 3, {0.04, 0.03, 0.03}},
+        {"1.000,01 in 7: parts of 142,86", 1000.01, 7, {142.85, 142.86, 142.86, 142.86, 142.86, 142.86, 142.86}},
+        {"0,05 in 2: the half cent to the even", 0.05, 2, {0.03, 0.02}},
+    };
+    for (const auto& c : divisoes) {
+        SCOPED_TRACE(c.nome);
+        QList<double> valores;
+        Currency soma;
+        for (const ParcelaPlano& p : ParcelasPorDias(Moeda(c.valor), c.parcelas, 30, 30, hoje)) {
+            valores << p.valor.toDouble();
+            soma += p.liquido;
+        }
+        EXPECT_EQ(valores, c.esperado);
+        EXPECT_EQ(soma, Moeda(c.valor));
+    }
 
     const struct {
         const char* nome;
@@ -58,19 +84,36 @@ TEST(PlanSchedules, EqualSplitsDueDatesAndInterest)
     for (const auto& c : mensais) {
         SCOPED_TRACE(c.nome);
         QList<QDate> r;
-        for (const ParcelaPlano& p :
-             ParcelasMensais(90, static_cast<int>(c.esperado.size()), c.dia, PrimeiroVencimentoMensal(c.dia, c.hoje)))
+        for (const ParcelaPlano& p : ParcelasMensais(Moeda(90), static_cast<int>(c.esperado.size()), c.dia,
+                                                     PrimeiroVencimentoMensal(c.dia, c.hoje)))
             r << p.venc;
         EXPECT_EQ(r, c.esperado);
     }
 
     // 3 % a month on 300,00 at 30/60/90 days: 18,00 spread over three.
-    QList<ParcelaPlano> juros = ParcelasPorDias(300, 3, 30, 30, hoje);
+    QList<ParcelaPlano> juros = ParcelasPorDias(Moeda(300), 3, 30, 30, hoje);
     AplicarJuros(juros, 3, hoje);
     for (const ParcelaPlano& p : juros) {
-        EXPECT_DOUBLE_EQ(p.liquido, 106);
-        EXPECT_DOUBLE_EQ(p.acrescimo_v, 6);
+        EXPECT_EQ(p.liquido, Moeda(106));
+        EXPECT_EQ(p.acrescimo_v, Moeda(6));
     }
+
+    // 2 % a month on 100,00 (33,34 + 33,33 + 33,33) at 30/60/90 days:
+    // 33,34 × 2 % + 33,33 × 4 % + 33,33 × 6 % = 0,6668 + 1,3332 + 1,9998 =
+    // 3,9998, so 104,00 in all; parts of 34,67 pass it by a cent, the first
+    // is 34,66.
+    QList<ParcelaPlano> centavo = ParcelasPorDias(Moeda(100), 3, 30, 30, hoje);
+    AplicarJuros(centavo, 2, hoje);
+    QList<double> liquidos, acrescimos;
+    Currency total;
+    for (const ParcelaPlano& p : centavo) {
+        liquidos << p.liquido.toDouble();
+        acrescimos << p.acrescimo_v.toDouble();
+        total += p.liquido;
+    }
+    EXPECT_EQ(liquidos, (QList<double>{34.66, 34.67, 34.67}));
+    EXPECT_EQ(acrescimos, (QList<double>{1.32, 1.34, 1.34}));
+    EXPECT_EQ(total, Moeda(104));
 }
 
 TEST_P(Plans, PlanLinesInTheGridWithOrWithoutInterest)
@@ -132,7 +175,7 @@ protected:
     std::unique_ptr<Tfrmentrada> tela(int plano, double valor)
     {
         auto f = std::make_unique<Tfrmentrada>();
-        f->vl_parcelar = valor;
+        f->vl_parcelar = Moeda(valor);
         f->codigo_parcelamento = QString::number(plano);
         f->Ativar();
         return f;

@@ -39,18 +39,43 @@ protected:
 TEST_P(ClientAccount, BalanceAndAvailableCredit)
 {
     debts400();
-    EXPECT_DOUBLE_EQ(SaldoContaCliente(cliente()), 390);
-    EXPECT_DOUBLE_EQ(CreditoDisponivelCliente(cliente()), 110);
+    EXPECT_EQ(SaldoContaCliente(cliente()), Moeda(390));
+    EXPECT_EQ(CreditoDisponivelCliente(cliente()), Moeda(110));
     addPayment("CONVENIO", 2, 120);
     addPayment("DINHEIRO", 0, 30);
-    EXPECT_DOUBLE_EQ(TotalConvenioNaVenda(), 120);
-    EXPECT_DOUBLE_EQ(CreditoDisponivelCliente(cliente()), -10);
+    EXPECT_EQ(TotalConvenioNaVenda(), Moeda(120));
+    EXPECT_EQ(CreditoDisponivelCliente(cliente()), Moeda(-10));
     // A credit with its discount lowers the balance by what it is worth.
     ficha(SaleCatalogue::kClienteLimite, 0, 50, 10, QVariant());
-    EXPECT_DOUBLE_EQ(SaldoContaCliente(cliente()), 345);
+    EXPECT_EQ(SaldoContaCliente(cliente()), Moeda(345));
     // No limit: 1.000.000,00; no titles: 0.
-    EXPECT_DOUBLE_EQ(SaldoContaCliente(QString::number(SaleCatalogue::kClienteSemDia)), 0);
-    EXPECT_DOUBLE_EQ(CreditoDisponivelCliente(QString::number(SaleCatalogue::kClienteSemDia)), 1000000 - 120);
+    EXPECT_EQ(SaldoContaCliente(QString::number(SaleCatalogue::kClienteSemDia)), Currency());
+    EXPECT_EQ(CreditoDisponivelCliente(QString::number(SaleCatalogue::kClienteSemDia)), Moeda(1000000 - 120));
+}
+
+// The limit is reached to the cent: an open title of 136,80 less 15 %
+// (20,52) owes 116,28, and 383,72 on the account in this sale makes exactly
+// the limit of 500,00, which needs no release; one cent more does.
+TEST_P(ClientAccount, TheLimitIsComparedToTheCent)
+{
+    ficha(SaleCatalogue::kClienteLimite, 136.80, 0, 15, QVariant());
+    const struct {
+        double naConta;
+        double disponivel;
+        bool pergunta; // the limit question
+    } cases[] = {
+        {383.72, 0.00, false},
+        {383.73, -0.01, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.naConta);
+        dm().dblocal.Exec("delete from vendanfce1");
+        addPayment("CONVENIO", 2, c.naConta);
+        EXPECT_EQ(CreditoDisponivelCliente(cliente()), Moeda(c.disponivel));
+        DialogResponderScope dialogs;
+        AutorizarVendaConvenio(CreditoDisponivelCliente(cliente()));
+        EXPECT_EQ(dialogs.seen().size(), c.pergunta ? 1u : 0u);
+    }
 }
 
 TEST_P(ClientAccount, DueDateOfAPurchaseOnAccount)

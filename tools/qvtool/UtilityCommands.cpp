@@ -100,8 +100,9 @@ std::string textoParcelas(const QList<ParcelaPlano>& parcelas)
 {
     QStringList partes;
     for (const ParcelaPlano& p : parcelas)
-        partes << QStringList{FormataDataCurta(p.venc), FormataNumero(p.valor, 2), FormataNumero(p.liquido, 2)}.join(
-            QLatin1Char(';'));
+        partes << QStringList{FormataDataCurta(p.venc), FormataNumero(p.valor.toDouble(), 2),
+                              FormataNumero(p.liquido.toDouble(), 2)}
+                      .join(QLatin1Char(';'));
     return partes.join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -274,7 +275,7 @@ void addInstallmentsAndNames(CommandRegistry& r)
     addOneLineCommand(r, "Parcelamento", "<value> <installments> <first days> <interval days> <monthly %> [<today>]",
                       "day plan: due;valor;liquido per installment, separated by \" | \"", 5, 6, [](const Args& a) {
                           auto clock = todayFrom(a, 5);
-                          QList<ParcelaPlano> p = ParcelasPorDias(number(a[0]), integer(a[1]), integer(a[2]),
+                          QList<ParcelaPlano> p = ParcelasPorDias(Moeda(number(a[0])), integer(a[1]), integer(a[2]),
                                                                   integer(a[3]), Clock::today());
                           AplicarJuros(p, number(a[4]), Clock::today());
                           return textoParcelas(p);
@@ -285,7 +286,7 @@ void addInstallmentsAndNames(CommandRegistry& r)
                           const int dia = integer(a[2]);
                           if (dia < 1 || dia > 31)
                               throw UsageError{"the due day is 1 to 31"};
-                          QList<ParcelaPlano> p = ParcelasMensais(number(a[0]), integer(a[1]), dia,
+                          QList<ParcelaPlano> p = ParcelasMensais(Moeda(number(a[0])), integer(a[1]), dia,
                                                                   PrimeiroVencimentoMensal(dia, Clock::today()));
                           AplicarJuros(p, number(a[3]), Clock::today());
                           return textoParcelas(p);
