@@ -439,8 +439,9 @@ void GerenciadorNFe(benchmark::State& state, bool postgres)
                 state.SkipWithError("the manager holds other notes than the bare select");
         },
         [&] {
-            notasNaGrade = cru.linhas(
-                "select * from nfe where dEmi>=? and dEmi<=? order by dEmi nulls first,numero limit 100", {inicio, fim});
+            notasNaGrade =
+                cru.linhas("select * from nfe where dEmi>=? and dEmi<=? order by dEmi nulls first,numero limit 100",
+                           {inicio, fim});
             cru.linhas("select * from nfe1 where numero=?", {"1"});
             cru.linhas("select coalesce(sum(round(Total_ICMSTot_vProd*100)),0),"
                        "coalesce(sum(round(Total_ICMSTot_vOutro*100)),0),"

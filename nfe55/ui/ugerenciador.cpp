@@ -468,11 +468,11 @@ void Tfrmgerenciador::btaplicarClick()
         return QStringLiteral("coalesce(sum(cast(round(%1*100) as bigint)),0)")
             .arg(ArredondaABNTEmSql(banco.dialect(), QLatin1String(coluna), 2));
     };
-    const RowSet somas = banco.Select(QStringLiteral("select %1,%2,%3,%4 from nfe where %5")
-                                          .arg(emCentavos("Total_ICMSTot_vProd"), emCentavos("Total_ICMSTot_vOutro"),
-                                               emCentavos("Total_ICMSTot_vFrete"), emCentavos("Total_ICMSTot_vNF"),
-                                               condicao),
-                                      SqlParams(filtro.valores));
+    const RowSet somas =
+        banco.Select(QStringLiteral("select %1,%2,%3,%4 from nfe where %5")
+                         .arg(emCentavos("Total_ICMSTot_vProd"), emCentavos("Total_ICMSTot_vOutro"),
+                              emCentavos("Total_ICMSTot_vFrete"), emCentavos("Total_ICMSTot_vNF"), condicao),
+                     SqlParams(filtro.valores));
     const auto centavos = [&somas](int coluna) {
         return Currency::fromRaw(somas.rows.front().at(coluna).toLongLong() * (Currency::Scale / 100));
     };
@@ -507,8 +507,7 @@ void Tfrmgerenciador::edtbuscaChange()
         return;
     // The first note of the whole list in its order, held or not.
     const QString coluna = QLatin1String(kColunaDaOrdem[ordem()]);
-    const QString ordem = coluna.isEmpty() ? QStringLiteral("numero")
-                                           : coluna + QStringLiteral(" nulls first,numero");
+    const QString ordem = coluna.isEmpty() ? QStringLiteral("numero") : coluna + QStringLiteral(" nulls first,numero");
     SqlParams valores(notas_->FilterValues());
     valores.add(SqlLiteral::likeText(busca) + u'%');
     const QVariant numero = dm().dbdados.SelectValue(
@@ -985,10 +984,9 @@ void Tfrmgerenciador::btremontaproddetudoClick()
         return;
     const int numero = numeroAtual();
     const FiltroNFe lista = filtro();
-    const RowSet numeros =
-        dm().dbdados.Select(QStringLiteral("select numero from nfe where %1 order by numero")
-                                .arg(DataSet::FilterAsSql(lista.condicao)),
-                            SqlParams(lista.valores));
+    const RowSet numeros = dm().dbdados.Select(
+        QStringLiteral("select numero from nfe where %1 order by numero").arg(DataSet::FilterAsSql(lista.condicao)),
+        SqlParams(lista.valores));
     for (const Row& r : numeros.rows)
         RemontarItensNFe(r.at(0).toInt());
     reposiciona(numero);
