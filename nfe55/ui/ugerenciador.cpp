@@ -70,6 +70,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -357,6 +358,16 @@ void Tfrmgerenciador::montaGrades()
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutNotas)));
     };
     modelo_->mostraEm(*dbgridnf);
+    // A note found far down the list leaves the grid on the notes around it:
+    // those before them are read when the grid reaches its top, the rows on
+    // screen staying where they were.
+    connect(dbgridnf->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
+        QScrollBar& barra = *dbgridnf->verticalScrollBar();
+        if (valor != barra.minimum() || !notas_->Active() || !notas_->CanFetchBefore())
+            return;
+        if (const int lidas = notas_->FetchBefore(); lidas > 0)
+            barra.setValue(valor + lidas);
+    });
     dbgridnf->setItemDelegate(new CoresDaLinhaDelegate(
         notas_,
         [this](int linha, bool selecionada, const QPalette& paleta) {
@@ -451,7 +462,7 @@ void Tfrmgerenciador::FormActivate()
 void Tfrmgerenciador::btaplicarClick()
 {
     validarDatas();
-    const FiltroNFe filtro = this->filtro();
+    const FiltroNFe filtro = filtroDaLista();
     notas_->Close();
     notas_->SetFilter(filtro.condicao, filtro.valores);
     notas_->SetFiltered(true);
@@ -461,12 +472,17 @@ void Tfrmgerenciador::btaplicarClick()
     itens_->Open();
 
     // The notes' totals as their rows show them: each row's figure rounded
-    // to cents, summed in cents by the database over the whole list.
+    // to cents, summed in cents by the database over the whole list. A
+    // figure farther than a ten-thousandth of a cent from a half cent has
+    // the nearest cent by either rule: only those near a half take the ABNT
+    // steps.
     Database& banco = dm().dbdados;
     const QString condicao = DataSet::FilterAsSql(filtro.condicao);
     const auto emCentavos = [&banco](const char* coluna) {
-        return QStringLiteral("coalesce(sum(cast(round(%1*100) as bigint)),0)")
-            .arg(ArredondaABNTEmSql(banco.dialect(), QLatin1String(coluna), 2));
+        const QString c = QStringLiteral("coalesce(%1,0)*100").arg(QLatin1String(coluna));
+        return QStringLiteral("coalesce(cast(sum(case when abs(%1-round(%1))<0.4999 then round(%1) else round(%2*100) "
+                              "end) as bigint),0)")
+            .arg(c, ArredondaABNTEmSql(banco.dialect(), QLatin1String(coluna), 2));
     };
     const RowSet somas =
         banco.Select(QStringLiteral("select %1,%2,%3,%4 from nfe where %5")
@@ -495,7 +511,7 @@ void Tfrmgerenciador::btaplicarClick()
 
 void Tfrmgerenciador::rgordemClick() { notas_->SetIndexFieldNames(QLatin1String(kColunaDaOrdem[ordem()])); }
 
-FiltroNFe Tfrmgerenciador::filtro() const
+FiltroNFe Tfrmgerenciador::filtroDaLista() const
 {
     return FiltroDaListaNFe(inicio(), fim(), status(), edtnatureza->text(), edtcodigo->text(), edtnome->text());
 }
@@ -507,12 +523,13 @@ void Tfrmgerenciador::edtbuscaChange()
         return;
     // The first note of the whole list in its order, held or not.
     const QString coluna = QLatin1String(kColunaDaOrdem[ordem()]);
-    const QString ordem = coluna.isEmpty() ? QStringLiteral("numero") : coluna + QStringLiteral(" nulls first,numero");
+    const QString ordenacao =
+        coluna.isEmpty() ? QStringLiteral("numero") : coluna + QStringLiteral(" nulls first,numero");
     SqlParams valores(notas_->FilterValues());
     valores.add(SqlLiteral::likeText(busca) + u'%');
     const QVariant numero = dm().dbdados.SelectValue(
         QStringLiteral("select numero from nfe where (%1) and cast(cNF as text) like ? escape '!' order by %2 limit 1")
-            .arg(DataSet::FilterAsSql(notas_->Filter()), ordem),
+            .arg(DataSet::FilterAsSql(notas_->Filter()), ordenacao),
         valores);
     if (!numero.isNull())
         notas_->Locate(QStringLiteral("numero"), numero);
@@ -597,7 +614,7 @@ void Tfrmgerenciador::reposiciona(int numero)
 {
     // Another routine may have left the table on one document alone: the
     // list's own filter again.
-    const FiltroNFe filtro = this->filtro();
+    const FiltroNFe filtro = filtroDaLista();
     if (notas_->Filter() != filtro.condicao || notas_->FilterValues() != filtro.valores) {
         notas_->Close();
         notas_->SetFilter(filtro.condicao, filtro.valores);
@@ -868,7 +885,7 @@ void Tfrmgerenciador::btxmlsClick()
     if (pasta.isEmpty())
         return;
     // The sent, not cancelled notes of the whole list.
-    const FiltroNFe lista = filtro();
+    const FiltroNFe lista = filtroDaLista();
     const RowSet arquivos = dm().dbdados.Select(
         QStringLiteral("select Arquivo_XML_Enviado from nfe where (%1) and enviada=true and (cancelada is null or "
                        "cancelada<>true) order by numero")
@@ -983,7 +1000,7 @@ void Tfrmgerenciador::btremontaproddetudoClick()
     if (semLinha())
         return;
     const int numero = numeroAtual();
-    const FiltroNFe lista = filtro();
+    const FiltroNFe lista = filtroDaLista();
     const RowSet numeros = dm().dbdados.Select(
         QStringLiteral("select numero from nfe where %1 order by numero").arg(DataSet::FilterAsSql(lista.condicao)),
         SqlParams(lista.valores));

@@ -41,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -441,6 +442,7 @@ TEST_P(ListaNFe, APeriodOfManyNotesIsHeldAWindowAtATime)
     Tfrmgerenciador& f = form();
     f.edtdti->setText("01/04/2026");
     f.edtdtf->setText("30/04/2026");
+    f.show(); // the grid on screen, as the operator has it
     f.btaplicarClick();
     EXPECT_LT(f.tblnfe().RecordCount(), kNotas);
     // 300 rows of 2,12 are 636,00 (the sum rounded once would be 637,50).
@@ -470,6 +472,19 @@ TEST_P(ListaNFe, APeriodOfManyNotesIsHeldAWindowAtATime)
     EXPECT_TRUE(texto.contains(QStringLiteral("28/04/2026")));
     EXPECT_TRUE(texto.contains(QStringLiteral("936,00")));
     EXPECT_EQ(f.tblnfe().FieldByName("nNF").AsInteger(), 287);
+
+    // Scrolled up to the grid's top, the grid reads the notes before those
+    // around the one found, and stays on it.
+    QScrollBar& barra = *f.dbgridnf->verticalScrollBar();
+    for (int i = 0; i < 10 && f.tblnfe().CanFetchBefore(); ++i) {
+        QCoreApplication::processEvents();
+        barra.setValue(barra.minimum() + 1);
+        barra.setValue(barra.minimum());
+    }
+    EXPECT_FALSE(f.tblnfe().CanFetchBefore());
+    EXPECT_EQ(f.tblnfe().FieldByName("nNF").AsInteger(), 287);
+    f.tblnfe().First();
+    EXPECT_EQ(f.tblnfe().FieldByName("nNF").AsInteger(), 1);
 }
 
 TEST_P(ListaNFe, ListingPrintsTheListedRowsAndTheTotals)
