@@ -38,9 +38,10 @@
 //                      per product with its row (rss_peak_mb as above; bound
 //                      2 on PostgreSQL)
 //   GerenciadorNFe     the NF-e manager listing the year (the manager made
-//                      before) beside the bare selects of the listed notes, of
-//                      the first one's items and of the items not charged
-//                      (rss_peak_mb as above; bound 2)
+//                      before) beside the bare selects of the first 100 notes
+//                      in the list's order (the part its grid holds), of the
+//                      first one's items, of the year's totals in cents and of
+//                      the items not charged (rss_peak_mb as above; bound 2)
 #include "bench/ConsultaCrua.h"
 #include "bench/LojaGrande.h"
 #include "bench/MemoriaDaPrimeiraBusca.h"
@@ -426,6 +427,7 @@ void GerenciadorNFe(benchmark::State& state, bool postgres)
     gerenciador->edtdti->setText(qvbench::InicioDoAno().toString(QStringLiteral("dd/MM/yyyy")));
     gerenciador->edtdtf->setText(qvbench::FimDoAno().toString(QStringLiteral("dd/MM/yyyy")));
     double pico = 0;
+    int notasNaGrade = -1;
     qvbench::sideBySide(
         state, 5, [] {},
         [&] {
@@ -433,12 +435,19 @@ void GerenciadorNFe(benchmark::State& state, bool postgres)
             const double antes = qvbench::residenteMb();
             gerenciador->btaplicarClick();
             pico = std::max(pico, qvbench::picoMb() - antes);
-            if (gerenciador->tblnfe().RecordCount() != l->tamanho.notas)
-                state.SkipWithError("the manager does not list the year's notes");
+            if (notasNaGrade >= 0 && gerenciador->tblnfe().RecordCount() != notasNaGrade)
+                state.SkipWithError("the manager holds other notes than the bare select");
         },
         [&] {
-            cru.linhas("select * from nfe where dEmi>=? and dEmi<=? order by numero", {inicio, fim});
+            notasNaGrade =
+                cru.linhas("select * from nfe where dEmi>=? and dEmi<=? order by dEmi nulls first,numero limit 100",
+                           {inicio, fim});
             cru.linhas("select * from nfe1 where numero=?", {"1"});
+            cru.linhas("select coalesce(sum(round(Total_ICMSTot_vProd*100)),0),"
+                       "coalesce(sum(round(Total_ICMSTot_vOutro*100)),0),"
+                       "coalesce(sum(round(Total_ICMSTot_vFrete*100)),0),"
+                       "coalesce(sum(round(Total_ICMSTot_vNF*100)),0) from nfe where dEmi>=? and dEmi<=?",
+                       {inicio, fim});
             cru.linhas("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 where naocobrar=true and numero in (select "
                        "numero from nfe where dEmi>=? and dEmi<=?)",
                        {inicio, fim});

@@ -23,10 +23,18 @@ int GradeColunas::posicao(int sourceColumn) const
     const Field* f = fonte_->fieldAt(sourceColumn);
     if (!f)
         return -1;
-    for (size_t i = 0; i < colunas_.size(); ++i)
+    // Asked for every column of every header and cell: each field's place is
+    // looked up once, for as long as that field stands in that column.
+    if (static_cast<size_t>(sourceColumn) >= posicoes_.size())
+        posicoes_.resize(static_cast<size_t>(sourceColumn) + 1);
+    Posicao& p = posicoes_[static_cast<size_t>(sourceColumn)];
+    if (p.campo == f)
+        return p.posicao;
+    p = {f, -1};
+    for (size_t i = 0; i < colunas_.size() && p.posicao < 0; ++i)
         if (f->FieldName().compare(QLatin1String(colunas_[i].first), Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+            p.posicao = static_cast<int>(i);
+    return p.posicao;
 }
 
 bool GradeColunas::filterAcceptsColumn(int sourceColumn, const QModelIndex&) const
@@ -111,7 +119,11 @@ void GradeColunas::mostraEm(QTableView& grade)
     auto segue = [this, g] {
         if (!dados_ || !dados_->Active() || dados_->RecNo() < 1)
             return;
-        const QModelIndex i = mapFromSource(fonte_->index(dados_->RecNo() - 1, 0));
+        // (Through a column the grid shows: the data set's first may be hidden.)
+        const int coluna = fonteDaColuna(0);
+        if (coluna < 0)
+            return;
+        const QModelIndex i = mapFromSource(fonte_->index(dados_->RecNo() - 1, coluna));
         // A first current cell goes to the column shown first, so the grid
         // does not scroll sideways to a column the layout moved to the end.
         if (i.isValid() && g->currentIndex().row() != i.row())

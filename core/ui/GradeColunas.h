@@ -17,6 +17,7 @@
 
 class DataSet;
 class DataSetModel;
+class Field;
 class QTableView;
 
 class GradeColunas : public QSortFilterProxyModel {
@@ -69,4 +70,9 @@ private:
     DataSet* dados_;
     DataSetModel* fonte_;
     Colunas colunas_;
+    struct Posicao {
+        const Field* campo = nullptr;
+        int posicao = -1;
+    };
+    mutable std::vector<Posicao> posicoes_; // by source column: its field and its place in colunas_
 };

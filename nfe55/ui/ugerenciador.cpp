@@ -1,5 +1,6 @@
 #include "nfe55/ui/ugerenciador.h"
 
+#include "core/ArredondamentoSql.h"
 #include "core/ClientLookups.h"
 #include "core/DailyLog.h"
 #include "core/DataSet.h"
@@ -69,6 +70,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -82,6 +84,11 @@ const QString kLayoutNotas = QStringLiteral("nfegridnfg.cnf");
 const QString kLayoutItens = QStringLiteral("nfegridnfgprod.cnf");
 const QStringList kOrdens = {QStringLiteral("Seq.natural"), QStringLiteral("Número"), QStringLiteral("Dt.Emissão"),
                              QStringLiteral("Dt.Saída")};
+// The column of each order ("Seq.natural": the key's).
+const char* const kColunaDaOrdem[] = {"", "nNF", "dEmi", "dSaiEnt"};
+// The list holds at most this many notes at a time: the grid reads on as it
+// is scrolled, and the totals and the search ask the database.
+constexpr int kNotasPorLeitura = 100;
 
 void AlertaGerenciador(const QString& texto) { AlertaComBipe(texto); }
 bool Pergunta(const QString& texto) { return PerguntaComBipe(texto); }
@@ -306,9 +313,11 @@ void Tfrmgerenciador::abreTabelas()
     notas_ = &TabelaNFe();
     itens_ = &TabelaItensNFe();
     notas_->Close();
-    // A year lists thousands of notes of a hundred columns: the rows come
-    // with what the list, its colours, totals, search, file names and
-    // printed list show; the rest of a note is read when it is asked for.
+    // A year lists thousands of notes of a hundred columns: the grid holds
+    // a window of them (read whole), and the printed list reads every listed
+    // note with what it shows; the rest of a note is read when it is asked
+    // for.
+    notas_->SetRowLimit(kNotasPorLeitura);
     QStringList lidas = {QStringLiteral("numero"),
                          QStringLiteral("cNF"),
                          QStringLiteral("enviada"),
@@ -349,6 +358,16 @@ void Tfrmgerenciador::montaGrades()
         GridLayoutFile::apply(g, GridLayoutFile::read(ProgramFolder::file(kLayoutNotas)));
     };
     modelo_->mostraEm(*dbgridnf);
+    // A note found far down the list leaves the grid on the notes around it:
+    // those before them are read when the grid reaches its top, the rows on
+    // screen staying where they were.
+    connect(dbgridnf->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
+        QScrollBar& barra = *dbgridnf->verticalScrollBar();
+        if (valor != barra.minimum() || !notas_->Active() || !notas_->CanFetchBefore())
+            return;
+        if (const int lidas = notas_->FetchBefore(); lidas > 0)
+            barra.setValue(valor + lidas);
+    });
     dbgridnf->setItemDelegate(new CoresDaLinhaDelegate(
         notas_,
         [this](int linha, bool selecionada, const QPalette& paleta) {
@@ -443,8 +462,7 @@ void Tfrmgerenciador::FormActivate()
 void Tfrmgerenciador::btaplicarClick()
 {
     validarDatas();
-    const FiltroNFe filtro =
-        FiltroDaListaNFe(inicio(), fim(), status(), edtnatureza->text(), edtcodigo->text(), edtnome->text());
+    const FiltroNFe filtro = filtroDaLista();
     notas_->Close();
     notas_->SetFilter(filtro.condicao, filtro.valores);
     notas_->SetFiltered(true);
@@ -453,29 +471,35 @@ void Tfrmgerenciador::btaplicarClick()
     itens_->Close();
     itens_->Open();
 
-    // The notes' totals as their rows show them, summed exactly.
-    Currency produtos, despesas, frete, total;
-    // The fields found once, not by name on each of the year's notes.
-    const Field& vProd = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vProd"));
-    const Field& vOutro = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vOutro"));
-    const Field& vFrete = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vFrete"));
-    const Field& vNF = notas_->FieldByName(QStringLiteral("Total_ICMSTot_vNF"));
-    notas_->DisableControls();
-    for (notas_->First(); !notas_->Eof(); notas_->Next()) {
-        produtos += CentavosDaColuna(vProd.Value());
-        despesas += CentavosDaColuna(vOutro.Value());
-        frete += CentavosDaColuna(vFrete.Value());
-        total += CentavosDaColuna(vNF.Value());
-    }
-    notas_->First();
-    notas_->EnableControls();
+    // The notes' totals as their rows show them: each row's figure rounded
+    // to cents, summed in cents by the database over the whole list. A
+    // figure farther than a ten-thousandth of a cent from a half cent has
+    // the nearest cent by either rule: only those near a half take the ABNT
+    // steps.
+    Database& banco = dm().dbdados;
+    const QString condicao = DataSet::FilterAsSql(filtro.condicao);
+    const auto emCentavos = [&banco](const char* coluna) {
+        const QString c = QStringLiteral("coalesce(%1,0)*100").arg(QLatin1String(coluna));
+        return QStringLiteral("coalesce(cast(sum(case when abs(%1-round(%1))<0.4999 then round(%1) else round(%2*100) "
+                              "end) as bigint),0)")
+            .arg(c, ArredondaABNTEmSql(banco.dialect(), QLatin1String(coluna), 2));
+    };
+    const RowSet somas =
+        banco.Select(QStringLiteral("select %1,%2,%3,%4 from nfe where %5")
+                         .arg(emCentavos("Total_ICMSTot_vProd"), emCentavos("Total_ICMSTot_vOutro"),
+                              emCentavos("Total_ICMSTot_vFrete"), emCentavos("Total_ICMSTot_vNF"), condicao),
+                     SqlParams(filtro.valores));
+    const auto centavos = [&somas](int coluna) {
+        return Currency::fromRaw(somas.rows.front().at(coluna).toLongLong() * (Currency::Scale / 100));
+    };
+    const Currency produtos = centavos(0), despesas = centavos(1), frete = centavos(2), total = centavos(3);
     // The items not charged of every listed note: one statement under the
     // list's own filter.
     const Currency semPagamento = CentavosDaColuna(
-        dm().dbdados.SelectValue(QStringLiteral("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 where naocobrar=true "
-                                                "and numero in (select numero from nfe where %1)")
-                                     .arg(DataSet::FilterAsSql(filtro.condicao)),
-                                 SqlParams(filtro.valores)));
+        banco.SelectValue(QStringLiteral("select coalesce(sum(TOTAL_Vl_Prod),0) from nfe1 where naocobrar=true "
+                                         "and numero in (select numero from nfe where %1)")
+                              .arg(condicao),
+                          SqlParams(filtro.valores)));
     edtvlprodsempgto->setText(FormataValor(semPagamento));
     edtvlprod->setText(FormataValor(produtos));
     edtvlfrete->setText(FormataValor(frete));
@@ -485,10 +509,11 @@ void Tfrmgerenciador::btaplicarClick()
     dbgridnf->setFocus();
 }
 
-void Tfrmgerenciador::rgordemClick()
+void Tfrmgerenciador::rgordemClick() { notas_->SetIndexFieldNames(QLatin1String(kColunaDaOrdem[ordem()])); }
+
+FiltroNFe Tfrmgerenciador::filtroDaLista() const
 {
-    static const char* const kOrdem[] = {"", "nNF", "dEmi", "dSaiEnt"};
-    notas_->SetIndexFieldNames(QLatin1String(kOrdem[ordem()]));
+    return FiltroDaListaNFe(inicio(), fim(), status(), edtnatureza->text(), edtcodigo->text(), edtnome->text());
 }
 
 void Tfrmgerenciador::edtbuscaChange()
@@ -496,18 +521,18 @@ void Tfrmgerenciador::edtbuscaChange()
     const QString busca = edtbusca->text();
     if (busca.isEmpty() || !notas_->Active())
         return;
-    int campo = -1;
-    const QStringList nomes = notas_->FieldNames();
-    for (int i = 0; i < nomes.size() && campo < 0; ++i)
-        if (nomes[i].compare(QLatin1String("cNF"), Qt::CaseInsensitive) == 0)
-            campo = i;
-    for (int linha = 0; campo >= 0 && linha < notas_->RecordCount(); ++linha) {
-        const QVariant v = notas_->ValueAt(linha, campo);
-        if (!v.isNull() && v.toString().startsWith(busca)) {
-            notas_->SetRecNo(linha + 1);
-            return;
-        }
-    }
+    // The first note of the whole list in its order, held or not.
+    const QString coluna = QLatin1String(kColunaDaOrdem[ordem()]);
+    const QString ordenacao =
+        coluna.isEmpty() ? QStringLiteral("numero") : coluna + QStringLiteral(" nulls first,numero");
+    SqlParams valores(notas_->FilterValues());
+    valores.add(SqlLiteral::likeText(busca) + u'%');
+    const QVariant numero = dm().dbdados.SelectValue(
+        QStringLiteral("select numero from nfe where (%1) and cast(cNF as text) like ? escape '!' order by %2 limit 1")
+            .arg(DataSet::FilterAsSql(notas_->Filter()), ordenacao),
+        valores);
+    if (!numero.isNull())
+        notas_->Locate(QStringLiteral("numero"), numero);
 }
 
 void Tfrmgerenciador::edtcodigoEnter()
@@ -589,8 +614,7 @@ void Tfrmgerenciador::reposiciona(int numero)
 {
     // Another routine may have left the table on one document alone: the
     // list's own filter again.
-    const FiltroNFe filtro =
-        FiltroDaListaNFe(inicio(), fim(), status(), edtnatureza->text(), edtcodigo->text(), edtnome->text());
+    const FiltroNFe filtro = filtroDaLista();
     if (notas_->Filter() != filtro.condicao || notas_->FilterValues() != filtro.valores) {
         notas_->Close();
         notas_->SetFilter(filtro.condicao, filtro.valores);
@@ -860,16 +884,18 @@ void Tfrmgerenciador::btxmlsClick()
     const QString pasta = SelecionaPasta(ProgramFolder::path());
     if (pasta.isEmpty())
         return;
-    const int numero = numeroAtual();
-    notas_->DisableControls();
-    for (notas_->First(); !notas_->Eof(); notas_->Next()) {
-        const QString arquivo = campo("Arquivo_XML_Enviado");
-        if (!marcado("enviada") || marcado("cancelada") || arquivo.isEmpty())
-            continue;
-        GravaArquivoTexto(LeTextoServidor(PastaXMLNFe(), arquivo), QDir(pasta).filePath(arquivo));
+    // The sent, not cancelled notes of the whole list.
+    const FiltroNFe lista = filtroDaLista();
+    const RowSet arquivos = dm().dbdados.Select(
+        QStringLiteral("select Arquivo_XML_Enviado from nfe where (%1) and enviada=true and (cancelada is null or "
+                       "cancelada<>true) order by numero")
+            .arg(DataSet::FilterAsSql(lista.condicao)),
+        SqlParams(lista.valores));
+    for (const Row& r : arquivos.rows) {
+        const QString arquivo = r.at(0).toString().trimmed();
+        if (!arquivo.isEmpty())
+            GravaArquivoTexto(LeTextoServidor(PastaXMLNFe(), arquivo), QDir(pasta).filePath(arquivo));
     }
-    notas_->Locate(QStringLiteral("numero"), numero);
-    notas_->EnableControls();
 }
 
 void Tfrmgerenciador::btbuscaxmlantesClick()
@@ -974,11 +1000,12 @@ void Tfrmgerenciador::btremontaproddetudoClick()
     if (semLinha())
         return;
     const int numero = numeroAtual();
-    QList<int> numeros;
-    for (notas_->First(); !notas_->Eof(); notas_->Next())
-        numeros << notas_->FieldByName(QStringLiteral("numero")).AsInteger();
-    for (const int n : numeros)
-        RemontarItensNFe(n);
+    const FiltroNFe lista = filtroDaLista();
+    const RowSet numeros = dm().dbdados.Select(
+        QStringLiteral("select numero from nfe where %1 order by numero").arg(DataSet::FilterAsSql(lista.condicao)),
+        SqlParams(lista.valores));
+    for (const Row& r : numeros.rows)
+        RemontarItensNFe(r.at(0).toInt());
     reposiciona(numero);
 }
 
@@ -1060,8 +1087,20 @@ void Tfrmgerenciador::btlistaClick()
     relatorio.despesas = edtvldespesas->text().trimmed();
     relatorio.total = edttotalnf->text().trimmed();
     relatorio.semPagamento = edtvlprodsempgto->text().trimmed();
-    if (notas_->Active())
-        relatorio.AdicionarLinhas(*notas_);
+    if (notas_->Active()) {
+        // Every listed note, not only those the grid holds, read for the
+        // printout alone.
+        DataSet lista(QStringLiteral("tblnfelista"));
+        lista.SetDatabase(&dm().dbdados);
+        lista.SetTableName(QStringLiteral("nfe"));
+        lista.SetColumnsReadWithRows(notas_->ColumnsReadWithRows());
+        lista.SetFilter(notas_->Filter(), notas_->FilterValues());
+        lista.SetFiltered(true);
+        lista.SetIndexFieldNames(QLatin1String(kColunaDaOrdem[ordem()]));
+        lista.Open();
+        LigaExibicao(lista, QStringLiteral("nfe"));
+        relatorio.AdicionarLinhas(lista);
+    }
     relatorio.MostrarOuImprimir();
 }
 
@@ -1104,7 +1143,9 @@ void Tfrmgerenciador::FormClose()
         GridLayoutFile::write(ProgramFolder::file(kLayoutItens), GridLayoutFile::capture(*DBGridprodnf));
     for (DataSet* t : {itens_, &TabelaParcelasNFe(), notas_})
         t->Close();
-    notas_->SetColumnsReadWithRows({}); // the other NF-e screens read whole notes
+    // The other NF-e screens read whole notes, all of them.
+    notas_->SetColumnsReadWithRows({});
+    notas_->SetRowLimit(0);
 }
 
 void Tfrmgerenciador::btretornoClick()

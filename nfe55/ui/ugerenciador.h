@@ -130,6 +130,8 @@ private:
     QLayout* montaArquivos();
 
     bool marcado(const char* nome) const;
+    // The list's filter as the fields stand.
+    FiltroNFe filtroDaLista() const;
     // The list read again, on the row of that `numero` when it still shows.
     void reposiciona(int numero);
     // The unsent document built from its rows into the component (totals

@@ -41,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -416,6 +417,74 @@ TEST_P(ListaNFe, TheListShowsItsNotesWithoutAnotherStatement)
             for (const int papel : {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole)})
                 m.data(m.index(r, c), papel);
     EXPECT_TRUE(perguntas.isEmpty()) << perguntas.join(u'\n').toStdString();
+}
+
+// A period of more notes than the grid holds at a time: the grid holds part
+// of them, while the totals are every note's figures in cents added up, and
+// the quick search and the printed list reach notes the grid did not hold.
+TEST_P(ListaNFe, APeriodOfManyNotesIsHeldAWindowAtATime)
+{
+    // 300 sent notes of April 2026, eleven a day (the last on the 28th),
+    // each of 2.125 in products, 0.375 of freight, 0.625 of expenses and
+    // 3.125 in all: rows of 2,12, 0,38, 0,62 and 3,12 (a half cent to the
+    // even cent).
+    constexpr int kNotas = 300;
+    {
+        Database& banco = dm().dbdados;
+        Transaction tx(banco);
+        for (int i = 1; i <= kNotas; ++i)
+            banco.Exec("insert into nfe (cNF,nNF,dEmi,natOp,nome,Total_ICMSTot_vProd,Total_ICMSTot_vFrete,"
+                       "Total_ICMSTot_vOutro,Total_ICMSTot_vNF,enviada) values (?,?,?,?,?,?,?,?,?,?)",
+                       {500000 + i, i, QDate(2026, 4, 1).addDays((i - 1) / 11), "VENDA", "CLIENTE DE ABRIL", 2.125,
+                        0.375, 0.625, 3.125, true});
+        tx.commit();
+    }
+    Tfrmgerenciador& f = form();
+    f.edtdti->setText("01/04/2026");
+    f.edtdtf->setText("30/04/2026");
+    f.show(); // the grid on screen, as the operator has it
+    f.btaplicarClick();
+    EXPECT_LT(f.tblnfe().RecordCount(), kNotas);
+    // 300 rows of 2,12 are 636,00 (the sum rounded once would be 637,50).
+    EXPECT_EQ(f.edtvlprod->text().trimmed(), "636,00");
+    EXPECT_EQ(f.edtvlfrete->text().trimmed(), "114,00");
+    EXPECT_EQ(f.edtvldespesas->text().trimmed(), "186,00");
+    EXPECT_EQ(f.edttotalnf->text().trimmed(), "936,00");
+    EXPECT_EQ(f.edtvlprodsempgto->text().trimmed(), "0,00");
+
+    // "50028": the first of 500280..500289 in the list's order (by date),
+    // then "500287" itself, both past the notes first held.
+    QTest::keyClicks(f.dbgridnf, "50028");
+    EXPECT_EQ(f.tblnfe().FieldByName("nNF").AsInteger(), 280);
+    QTest::keyClick(f.dbgridnf, Qt::Key_7);
+    EXPECT_EQ(f.tblnfe().FieldByName("nNF").AsInteger(), 287);
+    EXPECT_LT(f.tblnfe().RecordCount(), kNotas);
+
+    // The printed list has every note, the last day's too.
+    const QString pdf = QString::fromStdString(databases().folder().str()) + "/abril.pdf";
+    qvreport::installPreview(
+        [&](const qvreport::PageDocument& doc, const qvreport::PrintOptions&) { qvreport::writePdf(doc, pdf); });
+    setPath("NFe_DANFE_Mostrar_preview", true);
+    QTest::keyClick(f.dbgridnf, Qt::Key_F5);
+    qvreport::installPreview(nullptr);
+    const QString texto = qvtest::pdfText(pdf);
+    EXPECT_EQ(texto.count(QStringLiteral("CLIENTE DE ABRIL")), kNotas);
+    EXPECT_TRUE(texto.contains(QStringLiteral("28/04/2026")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("936,00")));
+    EXPECT_EQ(f.tblnfe().FieldByName("nNF").AsInteger(), 287);
+
+    // Scrolled up to the grid's top, the grid reads the notes before those
+    // around the one found, and stays on it.
+    QScrollBar& barra = *f.dbgridnf->verticalScrollBar();
+    for (int i = 0; i < 10 && f.tblnfe().CanFetchBefore(); ++i) {
+        QCoreApplication::processEvents();
+        barra.setValue(barra.minimum() + 1);
+        barra.setValue(barra.minimum());
+    }
+    EXPECT_FALSE(f.tblnfe().CanFetchBefore());
+    EXPECT_EQ(f.tblnfe().FieldByName("nNF").AsInteger(), 287);
+    f.tblnfe().First();
+    EXPECT_EQ(f.tblnfe().FieldByName("nNF").AsInteger(), 1);
 }
 
 TEST_P(ListaNFe, ListingPrintsTheListedRowsAndTheTotals)
