@@ -8,6 +8,8 @@
 #include "core/ui/ModalDialogs.h"
 #include "labels/PaginaEtiquetas.h"
 #include "core/ui/RadioGroup.h"
+#include "core/ui/kit/Fields.h"
+#include "core/ui/kit/Widgets.h"
 #include "settings/SettingsPage.h"
 
 #include <QCheckBox>
@@ -74,6 +76,14 @@ int inteiro(const QString& t)
     return ok ? n : 0;
 }
 
+// A button of the dialog's own: in the focus chain and answering ENTER.
+QPushButton* dialogButton(QWidget* pai, const char* nome, const QString& legenda)
+{
+    QPushButton* b = ui::button(pai, nome, legenda, ui::Focus::Taken);
+    b->setAutoDefault(true);
+    return b;
+}
+
 QWidget* painel(QWidget* pai, const char* nome, const QString& titulo = QString())
 {
     auto* p = titulo.isEmpty() ? new QWidget(pai) : new QGroupBox(titulo, pai);
@@ -88,17 +98,15 @@ Tfrmedtitemetq::Tfrmedtitemetq(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tfrmedtitemetq"));
     setWindowTitle(QString::fromUtf8("Edição de ítem da etiqueta"));
     auto* v = new QVBoxLayout(this);
-    lbtitulo = new QLabel(QStringLiteral("Edição de componente da etiqueta"), this);
-    lbtitulo->setObjectName(QStringLiteral("lbtitulo"));
+    lbtitulo = ui::boldLabel(this, QStringLiteral("Edição de componente da etiqueta"), "lbtitulo");
     QFont f = lbtitulo->font();
     f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
     lbtitulo->setFont(f);
     v->addWidget(lbtitulo);
-    btsalvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    btsalvar->setObjectName(QStringLiteral("btsalvar"));
-    btvolta = new QPushButton(QStringLiteral("ESC - Cancelar"), this);
-    btvolta->setObjectName(QStringLiteral("btvolta"));
+    // ENTER saves from the fields that leave it to the window, and presses
+    // either button while it has the focus.
+    btsalvar = dialogButton(this, "btsalvar", QStringLiteral("&Salvar"));
+    btvolta = dialogButton(this, "btvolta", QStringLiteral("ESC - Cancelar"));
     criaTipoEOrientacao(v);
     criaPaineis(v);
     criaOrigemDoDado(v);
@@ -146,48 +154,38 @@ void Tfrmedtitemetq::criaPaineis(QVBoxLayout* v)
     setas.arrows = true;
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     auto colocar = [&](Painel p, const QString& legenda, QWidget* w) {
-        grades[p]->addWidget(new QLabel(legenda, paineis[p]), 0, colunas[p]);
+        grades[p]->addWidget(ui::label(paineis[p], legenda), 0, colunas[p]);
         grades[p]->addWidget(w, 1, colunas[p]++);
     };
     for (const Numerico& n : kNumericos) {
-        auto* e = new QLineEdit(paineis[n.painel]);
-        e->setObjectName(QString::fromLatin1(n.nome));
+        QLineEdit* e = ui::textField(paineis[n.painel], n.nome, {.alignRight = true});
         e->setValidator(digitos);
-        e->setAlignment(Qt::AlignRight);
         EditKeys::install(e, btvolta, setas);
         this->*n.campo = e;
         colocar(n.painel, QString::fromUtf8(n.legenda), e);
     }
-    cbfonte_de_dados = new QComboBox(this);
-    cbfonte_de_dados->setObjectName(QStringLiteral("cbfonte_de_dados"));
-    cbfonte_de_dados->addItems({QStringLiteral("Texto Literal"), QStringLiteral("Cadastro de produtos"),
-                                QStringLiteral("Cadastro de Clientes"), QStringLiteral("Dados da empresa"),
-                                QString::fromUtf8("Promoções")});
+    cbfonte_de_dados = ui::choiceBox(this, "cbfonte_de_dados",
+                                     {QStringLiteral("Texto Literal"), QStringLiteral("Cadastro de produtos"),
+                                      QStringLiteral("Cadastro de Clientes"), QStringLiteral("Dados da empresa"),
+                                      QString::fromUtf8("Promoções")});
     colocar(Principal, QStringLiteral("Fonte do dado"), cbfonte_de_dados);
-    edtmascara = new QLineEdit(this);
-    edtmascara->setObjectName(QStringLiteral("edtmascara"));
-    edtmascara->setMaxLength(30);
+    edtmascara = ui::textField(this, "edtmascara", {.maxLength = 30});
     EditKeys::install(edtmascara, btvolta, setas);
     colocar(Principal, QString::fromUtf8("Máscara"), edtmascara);
 
-    edtfonte = new QLineEdit(pntexto);
-    edtfonte->setObjectName(QStringLiteral("edtfonte"));
-    edtfonte->setMaxLength(10);
+    edtfonte = ui::textField(pntexto, "edtfonte", {.maxLength = 10});
     colocar(Texto, QStringLiteral("Fonte"), edtfonte);
-    cbimprimirreverso = new QCheckBox(QStringLiteral("Imprimir reverso - Negativo"), pntexto);
-    cbimprimirreverso->setObjectName(QStringLiteral("cbimprimirreverso"));
+    cbimprimirreverso = ui::checkBox(pntexto, "cbimprimirreverso", QStringLiteral("Imprimir reverso - Negativo"));
     grades[Texto]->addWidget(cbimprimirreverso, 2, 0, 1, 3);
 
-    cbtipocodigobarras = new QComboBox(pnbarras);
-    cbtipocodigobarras->setObjectName(QStringLiteral("cbtipocodigobarras"));
-    cbtipocodigobarras->addItems({QStringLiteral("EAN13"), QStringLiteral("EAN8"), QStringLiteral("STANDARD"),
-                                  QStringLiteral("INTERLEAVED"), QStringLiteral("CODE128"), QStringLiteral("CODE39"),
-                                  QStringLiteral("CODE93"), QStringLiteral("UPCA"), QStringLiteral("CODABAR"),
-                                  QStringLiteral("MSI"), QStringLiteral("ODE11")});
+    cbtipocodigobarras = ui::choiceBox(pnbarras, "cbtipocodigobarras",
+                                       {QStringLiteral("EAN13"), QStringLiteral("EAN8"), QStringLiteral("STANDARD"),
+                                        QStringLiteral("INTERLEAVED"), QStringLiteral("CODE128"),
+                                        QStringLiteral("CODE39"), QStringLiteral("CODE93"), QStringLiteral("UPCA"),
+                                        QStringLiteral("CODABAR"), QStringLiteral("MSI"), QStringLiteral("ODE11")});
     colocar(Barras, QString::fromUtf8("Tipo de código de barras"), cbtipocodigobarras);
-    cbimpressaocodigobarras = new QComboBox(pnbarras);
-    cbimpressaocodigobarras->setObjectName(QStringLiteral("cbimpressaocodigobarras"));
-    cbimpressaocodigobarras->addItems({QStringLiteral("Padrao"), QStringLiteral("SIM"), QStringLiteral("NAO")});
+    cbimpressaocodigobarras = ui::choiceBox(pnbarras, "cbimpressaocodigobarras",
+                                            {QStringLiteral("Padrao"), QStringLiteral("SIM"), QStringLiteral("NAO")});
     colocar(Barras, QStringLiteral("Impr.texto cod.barras"), cbimpressaocodigobarras);
 
     auto* tipos = new QHBoxLayout;
@@ -201,16 +199,13 @@ void Tfrmedtitemetq::criaOrigemDoDado(QVBoxLayout* v)
 {
     pnliteral = painel(this, "pnliteral");
     auto* ll = new QHBoxLayout(pnliteral);
-    ll->addWidget(new QLabel(QStringLiteral("Texto literal"), pnliteral));
-    edtliteral = new QLineEdit(pnliteral);
-    edtliteral->setObjectName(QStringLiteral("edtliteral"));
-    edtliteral->setMaxLength(30);
+    ll->addWidget(ui::label(pnliteral, QStringLiteral("Texto literal")));
+    edtliteral = ui::textField(pnliteral, "edtliteral", {.maxLength = 30});
     ll->addWidget(edtliteral, 1);
     pncampo = painel(this, "pncampo");
     auto* cl = new QHBoxLayout(pncampo);
-    cl->addWidget(new QLabel(QStringLiteral("Campo do BD"), pncampo));
-    cbcampodados = new QComboBox(pncampo);
-    cbcampodados->setObjectName(QStringLiteral("cbcampodados"));
+    cl->addWidget(ui::label(pncampo, QStringLiteral("Campo do BD")));
+    cbcampodados = ui::choiceBox(pncampo, "cbcampodados", {});
     cl->addWidget(cbcampodados, 1);
     v->addWidget(pnliteral);
     v->addWidget(pncampo);

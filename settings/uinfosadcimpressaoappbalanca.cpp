@@ -4,6 +4,7 @@
 #include "core/LanSettings.h"
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 #include "settings/SettingsPage.h"
 
@@ -35,9 +36,10 @@ Tfrminfosadcimpressaoappbalanca::Tfrminfosadcimpressaoappbalanca(QWidget* parent
         memo->setTextCursor(c);
     });
     v->addWidget(memo, 1);
-    btsalvar = new QPushButton(QStringLiteral("Salvar"), this);
-    btsalvar->setObjectName(QStringLiteral("btsalvar"));
-    btsalvar->setMinimumHeight(34);
+    // The editor's one button, in the focus chain: ENTER on it saves (the
+    // memo itself takes ENTER as a new line).
+    btsalvar = ui::button(this, "btsalvar", QStringLiteral("Salvar"), ui::Focus::Taken, 34);
+    btsalvar->setAutoDefault(true);
     v->addWidget(btsalvar, 0, Qt::AlignRight);
     connect(btsalvar, &QPushButton::clicked, this, [this] {
         if (Salvar())

@@ -4,6 +4,8 @@
 #include "core/udm.h"
 #include "core/ui/Alerts.h"
 #include "core/ui/ModalDialogs.h"
+#include "core/ui/kit/RunColours.h"
+#include "core/ui/kit/Widgets.h"
 #include "platform/sound/Sound.h"
 #include "tabs/MapaMesas.h"
 #include "tabs/ui/CoresMesa.h"
@@ -24,15 +26,12 @@ std::pair<QColor, QColor> cores(int status)
     return {QApplication::palette().color(QPalette::Inactive, QPalette::Highlight), QColor(0, 0, 128)};
 }
 
+// A table's button, out of the focus chain: the map reads ESC itself.
 QPushButton* botaoMesa(QWidget* pai, const QString& texto, const std::pair<QColor, QColor>& cor, const QRect& onde)
 {
-    auto* b = new QPushButton(texto, pai);
+    QPushButton* b = ui::button(pai, nullptr, texto);
     b->setGeometry(onde);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font: bold 10pt \"Arial\"; border: 1px "
-                                    "solid gray; }")
-                         .arg(cor.first.name(), cor.second.name()));
+    ui::setColours(*b, cor.first, cor.second);
     b->show();
     return b;
 }

@@ -201,6 +201,28 @@ TEST_P(LabelModels, ElementsOfAModel)
     EXPECT_EQ(count(QStringLiteral("select count(*) from etiq1 where numero=%1").arg(codigo)), 0);
 }
 
+// ENTER in the element window: from a field that leaves it to the window it
+// saves the element; on "ESC - Cancelar" while that has the focus it cancels.
+TEST_P(LabelModels, EnterSavesAnElementOrPressesTheFocusedButton)
+{
+    novoModelo(QStringLiteral("GONDOLA"));
+    elemento([](Tfrmedtitemetq& w) {
+        w.btvolta->setFocus();
+        QTest::keyClick(w.btvolta, Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from etiq1")), 0);
+    elemento([](Tfrmedtitemetq& w) {
+        QTest::keyClicks(w.edtliteral, QStringLiteral("oferta"));
+        QTest::keyClick(w.edtliteral, Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(dm().dbdados.SelectValue(QStringLiteral("select dado_literal from etiq1")).toString(),
+              QStringLiteral("OFERTA"));
+}
+
 // QV_SCREENSHOTS=<folder>: both label screens, the "Etiquetas" tab with a
 // model and its elements, and the element window, as an operator sees them.
 TEST_P(LabelModels, Screenshots)

@@ -354,4 +354,33 @@ TEST_P(PrintingAndScale, ExtraPrintLinesThroughTheFileServices)
                                               + Tfrminfosadcimpressaoappbalanca::kArquivo + QStringLiteral(" !")});
 }
 
+// ENTER in the memo starts a new line; on "Salvar" while it has the focus it
+// saves and closes the editor.
+TEST_P(PrintingAndScale, ExtraPrintLinesEditorTakesEnter)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the keys are the same on both engines; the file server's road is tested above";
+    setPath("dados", QString());
+    {
+        DialogResponderScope dialogos([](DialogRequest& r) {
+            auto* f = qobject_cast<Tfrminfosadcimpressaoappbalanca*>(r.dialog.data());
+            if (!f)
+                return;
+            QTest::keyClicks(f->memo, QStringLiteral("obrigado"));
+            QTest::keyClick(f->memo, Qt::Key_Return);
+            QTest::keyClicks(f->memo, QStringLiteral("volte"));
+            EXPECT_TRUE(f->isVisible());
+            f->btsalvar->setFocus();
+            QTest::keyClick(f->btsalvar, Qt::Key_Return);
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(f->result(), QDialog::Accepted);
+        });
+        balanca().bteditarapp->click();
+        EXPECT_EQ(dialogos.names(), QStringList{QStringLiteral("Tfrminfosadcimpressaoappbalanca")});
+    }
+    QFile f(PastaDados() + QLatin1Char('/') + Tfrminfosadcimpressaoappbalanca::kArquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("OBRIGADO\nVOLTE"));
+}
+
 QV_INSTANTIATE_BOTH_ENGINES(PrintingAndScale);

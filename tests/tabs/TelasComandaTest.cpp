@@ -28,7 +28,9 @@
 #include "tests/support/Fotografia.h"
 #include "tests/tabs/TabsFixture.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,7 +163,27 @@ TEST_P(TabScreens, TheMapPicksFreeTablesAndAsksOrRefusesTheOthers)
     QPushButton* voltar = mapa.lista_botoes_mesas[13];
     EXPECT_EQ(voltar->text(), "ESC - Voltar");
     EXPECT_EQ(voltar->geometry().topLeft(), QPoint(112, 65));
-    EXPECT_TRUE(voltar->styleSheet().contains("#ff0000") && voltar->styleSheet().contains("#ffff00"));
+    // Each state in its colours as the operator sees them (the button's
+    // face and its text): free green on navy, reserved blue on the fields'
+    // white, busy pale blue on navy, unavailable yellow on red, any other
+    // state the inactive selection's on navy; the return button red on yellow.
+    const QColor navy(0, 0, 128);
+    const struct {
+        QPushButton* botao;
+        QColor fundo, texto;
+    } cores[] = {
+        {mapa.lista_botoes_mesas[0], QColor(0, 255, 0), navy},
+        {mapa.lista_botoes_mesas[1], QColor(0, 0, 255), QApplication::palette().color(QPalette::Base)},
+        {mapa.lista_botoes_mesas[2], QColor(166, 202, 240), navy},
+        {mapa.lista_botoes_mesas[3], QColor(255, 255, 0), QColor(255, 0, 0)},
+        {mapa.lista_botoes_mesas[4], QApplication::palette().color(QPalette::Inactive, QPalette::Highlight), navy},
+        {voltar, QColor(255, 0, 0), QColor(255, 255, 0)},
+    };
+    for (const auto& c : cores) {
+        SCOPED_TRACE(c.botao->text().toStdString());
+        EXPECT_EQ(c.botao->grab().toImage().pixelColor(4, 4), c.fundo);
+        EXPECT_EQ(c.botao->palette().color(QPalette::ButtonText), c.texto);
+    }
 
     {
         DialogResponderScope d; // every question answered ESC
