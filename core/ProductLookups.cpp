@@ -162,9 +162,10 @@ int CodigoPelaReferencia(const QString& referencia)
     if (LocalizaNaChave(t, filtro, QStringLiteral("ref"), QStringLiteral("ref"), referencia))
         return t.FieldByName(QStringLiteral("codigo")).AsInteger();
     // The screens' cursor may be narrowed to a search's products; a product
-    // outside it is still the one with that reference.
+    // outside it (not deleted) is still the one with that reference.
     return dm()
-        .dbdados.SelectValue(QStringLiteral("select min(codigo) from produtos where ref=?"), {referencia})
+        .dbdados
+        .SelectValue(QStringLiteral("select min(codigo) from produtos where ref=? and ") + NaoApagado, {referencia})
         .toInt();
 }
 
