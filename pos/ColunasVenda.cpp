@@ -4,6 +4,7 @@
 #include "core/Field.h"
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <array>
 
 std::span<const ColunaVenda> ColunasVenda()
@@ -19,6 +20,28 @@ std::span<const ColunaVenda> ColunasVenda()
         {"total_liquido", "Total R$", 100},
     }};
     return colunas;
+}
+
+std::vector<int> LargurasColunasVenda(int disponivel, const std::function<int(const char*)>& larguraLegenda)
+{
+    const auto colunas = ColunasVenda();
+    std::vector<int> larguras;
+    std::vector<int> minimos;
+    int soma = 0;
+    int somaMinimos = 0;
+    for (const ColunaVenda& c : colunas) {
+        larguras.push_back(c.largura);
+        minimos.push_back(std::min(c.largura, larguraLegenda(c.legenda)));
+        soma += c.largura;
+        somaMinimos += minimos.back();
+    }
+    if (soma <= disponivel)
+        return larguras;
+    // Every column gives up the same share of what it has above its caption.
+    const double resta = std::clamp(static_cast<double>(disponivel - somaMinimos) / (soma - somaMinimos), 0.0, 1.0);
+    for (size_t i = 0; i < larguras.size(); ++i)
+        larguras[i] = minimos[i] + static_cast<int>((larguras[i] - minimos[i]) * resta);
+    return larguras;
 }
 
 GradeColunas::Colunas ColunasDaGradeVenda()

@@ -5,7 +5,9 @@
 // never the table's own column names.
 #include "core/ui/GradeColunas.h"
 
+#include <functional>
 #include <span>
+#include <vector>
 
 class DataSet;
 
@@ -17,6 +19,12 @@ struct ColunaVenda {
 
 // In their order on screen.
 std::span<const ColunaVenda> ColunasVenda();
+// The columns' widths in `disponivel` pixels, in ColunasVenda's order. On a
+// narrower screen each column keeps at least its caption's width (as
+// `larguraLegenda` measures it) and gives up the same share of what it has
+// above it, so every caption stays whole and the wide columns (the
+// description, the code) give the most.
+std::vector<int> LargurasColunasVenda(int disponivel, const std::function<int(const char*)>& larguraLegenda);
 // The same as GradeColunas takes them.
 GradeColunas::Colunas ColunasDaGradeVenda();
 // Quantities and amounts of the lines' fields as the operator reads them.

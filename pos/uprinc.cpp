@@ -1179,18 +1179,16 @@ void Tfrmprinc::arrumarGradeVenda()
     }
     QHeaderView* cabecalho = dbgridprod->horizontalHeader();
     const auto colunas = ColunasVenda();
-    // On a narrower screen the columns narrow alike, so the total stays in sight.
-    int soma = 0;
-    for (const ColunaVenda& c : colunas)
-        soma += c.largura;
-    const double escala = std::min(1.0, (dbgridprod->width() - 20) / static_cast<double>(soma));
+    const std::vector<int> larguras = LargurasColunasVenda(dbgridprod->width() - 20, [cabecalho](const char* legenda) {
+        return cabecalho->fontMetrics().horizontalAdvance(QString::fromUtf8(legenda)) + 14;
+    });
     for (size_t destino = 0; destino < colunas.size(); ++destino)
         for (int c = 0; c < modeloVenda_->columnCount(); ++c)
             if (modeloVenda_->fieldAt(c)->FieldName().compare(QLatin1String(colunas[destino].campo),
                                                               Qt::CaseInsensitive)
                 == 0) {
                 cabecalho->moveSection(cabecalho->visualIndex(c), static_cast<int>(destino));
-                dbgridprod->setColumnWidth(c, static_cast<int>(colunas[destino].largura * escala));
+                dbgridprod->setColumnWidth(c, larguras[destino]);
             }
 }
 

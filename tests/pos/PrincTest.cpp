@@ -27,6 +27,7 @@
 #include "tests/support/FakeFileServer.h"
 
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QHeaderView>
@@ -674,6 +675,29 @@ TEST_P(SalesWindow, TheItemsGridKeepsTheOperatorsColumnsAcrossStartsAndReadings)
     EXPECT_EQ(cabecalhos(), trocado);
     form_->FormActivate(); // after a dialog: the lines read again
     EXPECT_EQ(cabecalhos(), trocado);
+}
+
+// With no layout file of the shop's, the items grid on a 15" terminal's
+// 1024 x 768 shows every caption whole ("Unitário R$" and "Desc. %" were cut
+// when every column narrowed alike) and every column without a scroll bar.
+TEST_P(SalesWindow, TheItemsCaptionsAreWholeOnATerminalsScreen)
+{
+    activate();
+    for (const QSize tela : {QSize(1366, 768), QSize(1024, 768)}) {
+        SCOPED_TRACE(tela.width());
+        form_->Relayout(tela);
+        const QHeaderView* h = form_->dbgridprod->horizontalHeader();
+        int soma = 0;
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            const QString legenda = form_->dbgridprod->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(h->sectionSize(c), h->fontMetrics().horizontalAdvance(legenda) + 8) << legenda.toStdString();
+            soma += h->sectionSize(c);
+        }
+        const QTableView* grade = form_->dbgridprod;
+        EXPECT_LE(soma, grade->width() - 2 * grade->frameWidth() - grade->verticalScrollBar()->sizeHint().width());
+    }
 }
 
 TEST_P(SalesWindow, EveryComponentByName)
