@@ -482,8 +482,9 @@ protected:
 
 TEST_F(JanelasNaTela, EveryWindowWithItsFrameFitsTheScreen)
 {
-    if (telaDoCaixa)
+    if (telaDoCaixa) {
         ASSERT_EQ(QGuiApplication::primaryScreen()->size(), tela);
+    }
     int vistas = 0;
     for (const Janela& j : janelas()) {
         std::unique_ptr<QWidget> nova;

@@ -195,9 +195,11 @@ TEST_P(ProductEditor, EnterWalksTheFieldsAndKeepsWhatIsTyped)
     caminho << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
     EXPECT_EQ(caminho, (QStringList{"edtdescricao", "edtun", "edtbarra", "edtmarca", "edtref", "edtordem", "edtlinha",
                                     "edtcusto", "edtmargem", "edtvenda"}));
-    for (const auto& [campo, texto] : digitado)
-        if (campo != f->edtcusto && campo != f->edtmargem)
+    for (const auto& [campo, texto] : digitado) {
+        if (campo != f->edtcusto && campo != f->edtmargem) {
             EXPECT_EQ(campo->text(), QString::fromUtf8(texto)) << campo->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(alertas(dialogs), QStringList());
 }
 

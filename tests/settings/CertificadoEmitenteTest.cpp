@@ -7,6 +7,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ui/CertificatePicker.h"
 #include "fiscal/base/CadeiaICPBrasil.h"
+#include "fiscal/base/DFeSSL.h"
 #include "fiscal/services/AutoriaNFe.h"
 #include "pos/PrimeiraExecucao.h"
 #include "settings/PaginaEmitente.h"

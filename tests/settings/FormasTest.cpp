@@ -324,8 +324,9 @@ TEST_P(PaymentForms, KindsOfPaymentShowTheAuthoritysCode)
     for (QComboBox* c : {p.cbformanfce, p.cbpgmodfinan, p.cbpgmodalidade, p.cbpgtipocartao})
         for (int i = 0; i < c->count(); ++i) {
             EXPECT_FALSE(enumerado.match(c->itemText(i)).hasMatch()) << c->itemText(i).toStdString();
-            if (c == p.cbformanfce)
+            if (c == p.cbformanfce) {
                 EXPECT_TRUE(codigo.match(c->itemText(i)).hasMatch()) << c->itemText(i).toStdString();
+            }
         }
 }
 

@@ -45,14 +45,14 @@ struct FakeEventoDaNota {
 
 // A note the authority holds.
 struct FakeNotaRegistrada {
-    std::string chave;
+    std::string chave{};
     int cStat = 100;
-    std::string xMotivo;
-    std::string nProt;
-    std::string digVal;
+    std::string xMotivo{};
+    std::string nProt{};
+    std::string digVal{};
     std::string dhRecbto = "2026-03-10T14:00:05-03:00";
-    std::string cnpj;
-    std::vector<FakeEventoDaNota> eventos;
+    std::string cnpj{};
+    std::vector<FakeEventoDaNota> eventos{};
 };
 
 // One note of a batch as the authority received it.
