@@ -16,6 +16,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/rand.h>
+#include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
 #include <memory>
@@ -29,6 +30,7 @@ struct LiberaOpenSsl {
     void operator()(X509* p) const { X509_free(p); }
     void operator()(BIO* p) const { BIO_free(p); }
     void operator()(PKCS12* p) const { PKCS12_free(p); }
+    void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
 };
 using Chave = std::unique_ptr<EVP_PKEY, LiberaOpenSsl>;
 using Certificado = std::unique_ptr<X509, LiberaOpenSsl>;
@@ -88,6 +90,18 @@ Certificado certificado(EVP_PKEY* chave, const std::string& nome, long desde, lo
     if (!X509_sign(c.get(), chaveEmissor ? chaveEmissor : chave, EVP_sha256()))
         falha("assinatura do certificado");
     return c;
+}
+
+// A 2048-bit RSA key (by the generation calls rather than the variadic
+// one-call form, which the program's on-demand OpenSSL cannot hand on).
+EVP_PKEY* chaveRsa()
+{
+    std::unique_ptr<EVP_PKEY_CTX, LiberaOpenSsl> ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+    EVP_PKEY* chave = nullptr;
+    if (!ctx || EVP_PKEY_keygen_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), 2048) <= 0
+        || EVP_PKEY_generate(ctx.get(), &chave) <= 0)
+        falha("chave RSA");
+    return chave;
 }
 
 std::string pem(X509* c)
@@ -184,8 +198,8 @@ void gravar(const QString& relativo, const std::string& bytes, QIODevice::OpenMo
 void SemearNotaFornecedorDemonstracao()
 {
     qvfiscal::CarregarProvedoresOpenSSL();
-    const Chave chaveAc(EVP_RSA_gen(2048));
-    const Chave chave(EVP_RSA_gen(2048));
+    const Chave chaveAc(chaveRsa());
+    const Chave chave(chaveRsa());
     if (!chaveAc || !chave)
         falha("chave RSA");
     const Certificado ac = certificado(chaveAc.get(), "AC FORNECEDORES DEMONSTRACAO", 365, 3650, nullptr, nullptr);

@@ -21,6 +21,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
+#include <openssl/rsa.h>
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
 #include <openssl/stack.h>
@@ -123,6 +124,8 @@ void ERR_error_string_n(unsigned long a0, char* a1, size_t a2) { QV_CRYPTO_SEM_V
 unsigned long ERR_get_error() { QV_CRYPTO(ERR_get_error, 0); }
 
 unsigned long ERR_peek_last_error() { QV_CRYPTO(ERR_peek_last_error, 0); }
+
+const char* ERR_reason_error_string(unsigned long a0) { QV_CRYPTO(ERR_reason_error_string, nullptr, a0); }
 
 int EVP_CIPHER_CTX_ctrl(EVP_CIPHER_CTX* a0, int a1, int a2, void* a3)
 {
@@ -366,6 +369,66 @@ X509* d2i_X509(X509** a0, const unsigned char** a1, long a2) { QV_CRYPTO(d2i_X50
 int i2d_PKCS12(const PKCS12* a0, unsigned char** a1) { QV_CRYPTO(i2d_PKCS12, 0, a0, a1); }
 
 int i2d_X509(const X509* a0, unsigned char** a1) { QV_CRYPTO(i2d_X509, 0, a0, a1); }
+
+// Making a key and its certificate (the demo shop's supplier and its
+// certifying authority).
+
+int ASN1_INTEGER_set_uint64(ASN1_INTEGER* a0, uint64_t a1) { QV_CRYPTO(ASN1_INTEGER_set_uint64, 0, a0, a1); }
+
+EVP_PKEY_CTX* EVP_PKEY_CTX_new_from_name(OSSL_LIB_CTX* a0, const char* a1, const char* a2)
+{
+    QV_CRYPTO(EVP_PKEY_CTX_new_from_name, nullptr, a0, a1, a2);
+}
+
+void EVP_PKEY_CTX_free(EVP_PKEY_CTX* a0) { QV_CRYPTO_LIBERA(EVP_PKEY_CTX_free, a0); }
+
+int EVP_PKEY_CTX_set_rsa_keygen_bits(EVP_PKEY_CTX* a0, int a1)
+{
+    QV_CRYPTO(EVP_PKEY_CTX_set_rsa_keygen_bits, 0, a0, a1);
+}
+
+int EVP_PKEY_generate(EVP_PKEY_CTX* a0, EVP_PKEY** a1) { QV_CRYPTO(EVP_PKEY_generate, 0, a0, a1); }
+
+int EVP_PKEY_keygen_init(EVP_PKEY_CTX* a0) { QV_CRYPTO(EVP_PKEY_keygen_init, 0, a0); }
+
+int PEM_write_bio_X509(BIO* a0, const X509* a1) { QV_CRYPTO(PEM_write_bio_X509, 0, a0, a1); }
+
+X509_EXTENSION* X509V3_EXT_nconf_nid(CONF* a0, X509V3_CTX* a1, int a2, const char* a3)
+{
+    QV_CRYPTO(X509V3_EXT_nconf_nid, nullptr, a0, a1, a2, a3);
+}
+
+void X509V3_set_ctx(X509V3_CTX* a0, X509* a1, X509* a2, X509_REQ* a3, X509_CRL* a4, int a5)
+{
+    QV_CRYPTO_SEM_VALOR(X509V3_set_ctx, a0, a1, a2, a3, a4, a5);
+}
+
+void X509_EXTENSION_free(X509_EXTENSION* a0) { QV_CRYPTO_LIBERA(X509_EXTENSION_free, a0); }
+
+int X509_NAME_add_entry_by_txt(X509_NAME* a0, const char* a1, int a2, const unsigned char* a3, int a4, int a5, int a6)
+{
+    QV_CRYPTO(X509_NAME_add_entry_by_txt, 0, a0, a1, a2, a3, a4, a5, a6);
+}
+
+int X509_add_ext(X509* a0, X509_EXTENSION* a1, int a2) { QV_CRYPTO(X509_add_ext, 0, a0, a1, a2); }
+
+ASN1_INTEGER* X509_get_serialNumber(X509* a0) { QV_CRYPTO(X509_get_serialNumber, nullptr, a0); }
+
+ASN1_TIME* X509_getm_notAfter(const X509* a0) { QV_CRYPTO(X509_getm_notAfter, nullptr, a0); }
+
+ASN1_TIME* X509_getm_notBefore(const X509* a0) { QV_CRYPTO(X509_getm_notBefore, nullptr, a0); }
+
+ASN1_TIME* X509_gmtime_adj(ASN1_TIME* a0, long a1) { QV_CRYPTO(X509_gmtime_adj, nullptr, a0, a1); }
+
+X509* X509_new() { QV_CRYPTO(X509_new, nullptr); }
+
+int X509_set_issuer_name(X509* a0, const X509_NAME* a1) { QV_CRYPTO(X509_set_issuer_name, 0, a0, a1); }
+
+int X509_set_pubkey(X509* a0, EVP_PKEY* a1) { QV_CRYPTO(X509_set_pubkey, 0, a0, a1); }
+
+int X509_set_version(X509* a0, long a1) { QV_CRYPTO(X509_set_version, 0, a0, a1); }
+
+int X509_sign(X509* a0, EVP_PKEY* a1, const EVP_MD* a2) { QV_CRYPTO(X509_sign, 0, a0, a1, a2); }
 
 // libssl
 
