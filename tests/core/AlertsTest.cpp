@@ -168,8 +168,9 @@ TEST(Alerts, ALongLineWrapsInsideItsBox)
         EXPECT_TRUE(alerta.rect().contains(alerta.btcancela->geometry()));
         EXPECT_EQ(alerta.height(), Tfrmalerta::kDesignHeight + alerta.alerta1->height() - Tfrmalerta::kLineHeight);
         // The wide layout's 20 px lines need two of them: the box grows.
-        if (tela > Tfrmalerta::kSmallScreenWidth)
+        if (tela > Tfrmalerta::kSmallScreenWidth) {
             EXPECT_GT(alerta.height(), Tfrmalerta::kDesignHeight);
+        }
         // Shown again with a short text, it is back to its design.
         alerta.alerta1->setText(QStringLiteral("Confirma ?"));
         alerta.FormActivate();

@@ -92,8 +92,9 @@ TEST(PeerLimits, TheHttpClientEndsEveryWayThePeerDragsOn)
             // Under a heavy load the silence time-out may come first: a
             // time-out either way, never the peer's end nor an answer.
             EXPECT_TRUE(r.error.startsWith(QStringLiteral("tempo esgotado"))) << r.error.toStdString();
-            if (r.error != QStringLiteral("tempo esgotado"))
+            if (r.error != QStringLiteral("tempo esgotado")) {
                 EXPECT_TRUE(r.error.contains(QLatin1String(c.motivo))) << r.error.toStdString();
+            }
             EXPECT_LE(destino.size(), c.maxBytes + (256 << 10));
         }
     }

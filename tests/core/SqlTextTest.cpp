@@ -264,8 +264,9 @@ TEST(TextSearchRule, MatchesWholeWordsOrWordStarts)
         EXPECT_EQ(SqlDialect::textSearchMatches(QString::fromUtf8(c.words), QString::fromUtf8(c.text)), c.match)
             << c.words << " in " << c.text;
         const QByteArray bytes(c.text);
-        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
             EXPECT_EQ(emBytes(c.words, c.text), c.match) << c.words << " in the bytes of " << c.text;
+        }
     }
     EXPECT_TRUE(emBytes("cha* ver*", "VERDE 12 CHAVE"));
     EXPECT_FALSE(emBytes("cha* ver*", "CHAVE 12 AZUL"));

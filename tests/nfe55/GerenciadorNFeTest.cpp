@@ -983,7 +983,7 @@ TEST_P(NFeNoGerenciador, AReturnNoteDeclaresTheReturnOfItsDirectionAndMovesTheSt
         for (auto m = cfop.globalMatch(xml); m.hasNext();)
             cfops << m.next().captured(1);
         EXPECT_EQ(cfops, c.cfops);
-        for (const QString parte :
+        for (const QString& parte :
              {QStringLiteral("<natOp>%1</natOp>").arg(QString::fromLatin1(c.natOpNaNota)),
               QStringLiteral("<tpNF>%1</tpNF>").arg(c.tpNF == 1 ? 0 : 1), QStringLiteral("<finNFe>4</finNFe>"),
               QStringLiteral("<NFref><refNFe>%1</refNFe></NFref>").arg(referenciada),

@@ -299,7 +299,7 @@ TEST_P(PaymentScreen, TotalDiscountRefusals)
         int key;
         QString texto;
         QString mensagem;
-        QString pago; // paid in cash first
+        QString pago{}; // paid in cash first
     } casos[] = {
         {"percent of 100", "100", Qt::Key_Percent, "%", "Desconto não permitido !"},
         {"the whole net total", "40", Qt::Key_F2, "", "Desconto não permitido !"},

@@ -765,8 +765,9 @@ TEST_P(Payables, ReportsCarryTheListedRowsThePeriodAndThePagesTotals)
     for (const auto& pagina : abertas.pages)
         for (const qvreport::PageItem& i : pagina.items)
             for (const QString& linha : i.lines)
-                if (i.kind == qvreport::PageItemKind::Text && i.angle == 0)
+                if (i.kind == qvreport::PageItemKind::Text && i.angle == 0) {
                     EXPECT_LE(qvreport::textWidth(i.font, linha), i.rect.width() + 0.5) << linha.toStdString();
+                }
     EXPECT_EQ((QStringList{textos(abertas, "total").value(0), textos(abertas, "vencido").value(0),
                            textos(abertas, "avencer").value(0)}),
               (QStringList{"19.696,30", "80,00", "19.616,30"}));
