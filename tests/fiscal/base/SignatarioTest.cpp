@@ -208,7 +208,7 @@ TEST(CadeiaDoPrograma, ACertificateClaimingARealAuthorityButSignedByAnotherIsRef
     const TestCertificate certificado = outra.issue(icpBrasilCompany("EMPRESA TESTE LTDA", kEmitente));
     X509* x = certificado.x509();
     X509_set_issuer_name(x, X509_get_subject_name(autoridade));
-    X509_delete_ext(x, X509_get_ext_by_NID(x, NID_authority_key_identifier, -1));
+    X509_EXTENSION_free(X509_delete_ext(x, X509_get_ext_by_NID(x, NID_authority_key_identifier, -1)));
     AUTHORITY_KEYID* aki = AUTHORITY_KEYID_new();
     aki->keyid = ASN1_OCTET_STRING_dup(X509_get0_subject_key_id(autoridade));
     X509_add1_ext_i2d(x, NID_authority_key_identifier, aki, 0, X509V3_ADD_DEFAULT);
